@@ -1,0 +1,227 @@
+#pragma once
+
+#include "db/database.h"
+#include "generate/surnameprofile.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace db {
+class Query;
+}
+namespace list {
+class NameGrid;
+class NameListModel;
+}
+namespace web {
+class BrowserPane;
+}
+
+namespace app {
+
+class SkinFrame;
+class SpinEdit;
+
+// Where the program lives: its data file and its selected-names file sit
+// beside it.
+struct AppPaths {
+    QString programFolder;   // without a trailing separator
+    QString programFile;     // the program's own full path
+
+    static AppPaths ofRunningProgram();
+    QString dataFile() const;
+    QString selectedNamesFile() const { return programFile + QStringLiteral(".txt"); }
+};
+
+// The main window. It owns every control and handles every event; each
+// handler reads the controls, calls into a subsystem and writes the result
+// back. Handlers are named after their component and event.
+class TFName : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFName(const AppPaths& paths, QWidget* parent = nullptr);
+    ~TFName() override;
+
+    const AppPaths& paths() const { return paths_; }
+
+    // ---- controls of the top panel
+    QFrame* Panel1;
+    QLabel* Label1;
+    QLineEdit* suiEdit1;
+    QLabel* Label2;
+    SpinEdit* suiSpinEdit1;
+    QLabel* Label3;
+    QComboBox* suiComboBox1;
+    QLabel* Label4;
+    QComboBox* suiComboBox2;
+    QPushButton* suiButton1;
+    QPushButton* suiButton4;
+    QPushButton* suiButton3;
+    QLabel* lName;
+    QLineEdit* Edit1;
+    QLabel* lPY;
+    QLineEdit* Edit2;
+    QLabel* lYD;
+    QLineEdit* Edit3;
+    QLabel* Label5;
+    QLineEdit* Edit4;
+    QPushButton* suiButton2;
+    QCheckBox* CheckBox1;
+    QLabel* Label6;
+    QLineEdit* Edit5;
+    QLabel* Label7;
+    QLineEdit* Edit6;
+    QLabel* Label8;
+    QLineEdit* Edit7;
+    QPlainTextEdit* suiMemo1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QCheckBox* CheckBox4;
+    QCheckBox* CheckBox5;
+    QCheckBox* CheckBox6;
+    QCheckBox* CheckBox7;
+    QCheckBox* CheckBox8;
+    QCheckBox* CheckBox9;
+    QCheckBox* CheckBox10;
+    QPushButton* suiButton5;
+    QPushButton* suiButton6;
+    QPushButton* suiButton8;
+    QPushButton* suiButton7;
+    QPushButton* suiButton9;
+    QPushButton* suiButton10;
+
+    // ---- pages
+    SkinFrame* suiForm1;
+    QTabWidget* suiPageControl1;
+    QWidget* suiTabSheet2;   // 名子
+    QWidget* suiTabSheet4;   // yahoo
+    QWidget* suiTabSheet1;   // baidu
+    QWidget* suiTabSheet3;   // google
+    QWidget* suiTabSheet5;   // so
+    QWidget* suiTabSheet6;   // 测试
+    QWidget* suiTabSheet7;   // 已选择
+    list::NameGrid* suiDBGrid1;
+    web::BrowserPane* WebBrowser1;   // the banner pane
+    web::BrowserPane* yahoo;
+    web::BrowserPane* baidu;
+    web::BrowserPane* google;
+    web::BrowserPane* WebBrowser3;   // so
+    QPlainTextEdit* Memo1;
+    QLineEdit* Edit8;
+    QLineEdit* Edit9;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QPlainTextEdit* Memo2;
+
+    // ---- the grid's popup menu
+    QMenu* PopupMenu1;
+    QAction* N1;
+    QAction* N2;
+    QAction* N3;
+    QAction* N4;
+    QAction* N5;
+    QAction* N6;
+    QAction* N7;
+    QAction* cn1;
+
+    // ---- data
+    db::Database adoConnData;
+    db::Query* ADOQuery1;   // first characters of a run
+    db::Query* ADOQuery2;   // the name list
+    db::Query* ADOQuery3;   // remarks; last surname
+    db::Query* ADOQuery4;   // next sound
+    list::NameListModel* DataSource1;
+
+    // ---- state
+    generate::SurnameProfile profile;
+    bool StopRequested = false;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    void suiEdit1Exit();
+    void Memo1DblClick();
+    void Memo2DblClick();
+
+    void suiButton1Click();
+    void suiButton4Click();
+    void suiButton3Click();
+
+    void suiButton2Click();
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void N6Click();
+    void CheckBox1Click();
+    void suiDBGrid1CellClick(int column);
+    void suiDBGrid1DblClick();
+    void ADOQuery2AfterScroll();
+    void suiButton7Click();
+    void suiButton9Click();
+    void suiButton10Click();
+
+    void WebBrowser1DocumentComplete();
+    void N7Click();
+    void cn1Click();
+    void suiButton5Click();
+    void suiButton6Click();
+    void suiButton8Click();
+
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+
+public:
+    // The default error handler: the message in an error box captioned with
+    // the application title. Every handler ends here with what escapes it.
+    void showError(const QString& message);
+    void guarded(const std::function<void()>& handler);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTopPanel(QWidget* parent);
+    void buildPages(QWidget* parent);
+    void buildPopupMenu();
+    void connectHandlers();
+    void setFocusOrder();
+
+    // Steps of the create and show sequences that the subsystems fill.
+    void makeSoPaneSilent();
+    void loadSelectedNames();
+    void openDatabase();
+    void openNameList();
+    void navigateBannerPane();
+    void LoadLastSurname();
+    void navigateSearchPanes();
+    void navigateSoPane();
+
+    AppPaths paths_;
+    bool shown_ = false;
+};
+
+} // namespace app

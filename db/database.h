@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// Every failure of the data layer. The message is meant for the user.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// One prepared statement. Values are always bound, never pasted into the text,
+// and a text holding a second statement is refused.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    void bind(int index, const QVariant& value);   // index counts from 1
+    void bindAll(const QVariantList& values);
+    bool step();                                   // true while a row is ready
+    void reset();
+    void run();                                    // step to the end, no rows expected
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QVariant value(int column) const;              // null, qlonglong, double, QString or QByteArray
+    qint64 int64(int column) const;
+    bool isNull(int column) const;
+
+    QString sql() const { return sql_; }
+    sqlite3_stmt* handle() const { return stmt_; }
+
+private:
+    [[noreturn]] void fail() const;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+};
+
+class Query;
+
+// The one connection to the data file. It opens an existing file only: a
+// missing file is an error naming its path, never a new empty database.
+// Anything that needs the connection while it is closed opens it again with
+// the path last set.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void setPath(const QString& path) { path_ = path; }
+    QString path() const { return path_; }
+
+    void open();
+    void close();            // closes every query on the connection first
+    bool isOpen() const { return db_ != nullptr; }
+
+    sqlite3* handle();       // opens the connection when it is closed
+    Statement prepare(const QString& sql);
+    void exec(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    void execScript(const QString& sql);   // several statements of our own, no values
+    qint64 changes();
+
+    int busyTimeoutMs() const { return busyTimeoutMs_; }
+    void setBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }
+
+    // Opens (creating if needed) a file for the tools that build a database:
+    // the dictionary builder and the test fixtures. The program never does.
+    void create(const QString& path);
+
+private:
+    friend class Query;
+    void attach(Query* q);
+    void detach(Query* q);
+    [[noreturn]] void failOpen(int rc, const QString& detail);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int busyTimeoutMs_ = 2000;
+    std::vector<Query*> queries_;
+};
+
+// Text as the name list shows it: null is empty, numbers are decimal digits.
+QString displayText(const QVariant& v);
+
+} // namespace db

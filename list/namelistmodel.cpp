@@ -1,0 +1,139 @@
+#include "namelistmodel.h"
+
+#include "db/query.h"
+
+namespace list {
+
+const std::array<GridColumn, 10>& gridColumns()
+{
+    static const std::array<GridColumn, 10> columns{{
+        {"Name", "姓名", 50},
+        {"PY", "拼音", 100},
+        {"YD", "音调", 70},
+        {"Py1", "拼音(无调)", 94},
+        {"wuxing", "五行", 0},
+        {"strokes", "笔画", 0},
+        {"sex", "性别", 0},
+        {"xiong", "凶(不雅)", 0},
+        {"fnORln", "姓", 50},
+        {"Flag", "选中", 0},
+    }};
+    return columns;
+}
+
+QString cellText(const QVariant& value, bool booleanField)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (booleanField) {
+        bool truth;
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed().toLower();
+            truth = s == QLatin1String("true") || s.toLongLong() != 0;
+        } else {
+            truth = value.toLongLong() != 0;
+        }
+        return truth ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    return db::displayText(value);
+}
+
+NameListModel::NameListModel(db::Query& cursor, QObject* parent) : QAbstractTableModel(parent), cursor_(cursor)
+{
+    fieldOf_.fill(-1);
+    connect(&cursor_, &db::Query::reopened, this, [this] {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+    });
+    connect(&cursor_, &db::Query::rowChanged, this, [this](int row) {
+        if (enabled_)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(&cursor_, &db::Query::afterScroll, this, [this] {
+        if (enabled_)
+            emit currentRowChanged(cursor_.recNo());
+    });
+    rebuild();
+}
+
+void NameListModel::rebuild()
+{
+    const auto& cols = gridColumns();
+    for (size_t i = 0; i < cols.size(); ++i)
+        fieldOf_[i] = cursor_.hasField(QString::fromLatin1(cols[i].field)) ? cursor_.fieldIndex(QString::fromLatin1(cols[i].field)) : -1;
+    flagField_ = cursor_.hasField(QStringLiteral("Flag")) ? cursor_.fieldIndex(QStringLiteral("Flag")) : -1;
+}
+
+void NameListModel::setEnabled(bool on)
+{
+    if (on == enabled_)
+        return;
+    beginResetModel();
+    enabled_ = on;
+    rebuild();
+    endResetModel();
+    if (on)
+        emit currentRowChanged(cursor_.recNo());
+}
+
+int NameListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !enabled_)
+        return 0;
+    return cursor_.recordCount();
+}
+
+int NameListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(gridColumns().size());
+}
+
+int NameListModel::fieldOf(int column) const
+{
+    return column >= 0 && column < int(fieldOf_.size()) ? fieldOf_[size_t(column)] : -1;
+}
+
+QVariant NameListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !enabled_)
+        return QVariant();
+    const int field = fieldOf(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (field < 0)
+            return QString();
+        return cellText(cursor_.valueAt(index.row(), field), index.column() == int(gridColumns().size()) - 1);
+    }
+    case Qt::TextAlignmentRole: {
+        if (field < 0)
+            return QVariant();
+        const QVariant v = cursor_.valueAt(index.row(), field);
+        const bool number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+        const bool boolean = index.column() == int(gridColumns().size()) - 1;
+        return QVariant::fromValue(Qt::Alignment((number && !boolean ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
+    }
+    case FlagRole:
+        return flagField_ < 0 ? QVariant() : cursor_.valueAt(index.row(), flagField_);
+    case ValueRole:
+        return field < 0 ? QVariant() : cursor_.valueAt(index.row(), field);
+    case FieldNameRole:
+        return field < 0 ? QString::fromLatin1(gridColumns()[size_t(index.column())].field) : cursor_.fieldNames()[field];
+    default:
+        return QVariant();
+    }
+}
+
+QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < int(gridColumns().size()))
+        return QString::fromUtf8(gridColumns()[size_t(section)].title);
+    return QVariant();
+}
+
+Qt::ItemFlags NameListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+} // namespace list

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+
+namespace db {
+class Query;
+}
+
+namespace list {
+
+struct GridColumn {
+    const char* field;   // matched with the list's fields without regard to case
+    const char* title;
+    int width;           // pixels; 0 takes the default width
+};
+
+// The ten fixed columns of the name grid, in order.
+const std::array<GridColumn, 10>& gridColumns();
+constexpr int defaultColumnWidth = 64;
+
+// Shows the list cursor in the ten fixed columns. Disabled, it shows no
+// rows (the grid is detached from the list during a generation run).
+class NameListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        FlagRole = Qt::UserRole + 1,   // the row's Flag: null, or a number
+        ValueRole,                     // the cell's value as stored
+        FieldNameRole,                 // the field's name as the list spells it
+    };
+
+    explicit NameListModel(db::Query& cursor, QObject* parent = nullptr);
+
+    db::Query& cursor() const { return cursor_; }
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The list's field index of a grid column, or -1 when the list lacks it.
+    int fieldOf(int column) const;
+
+signals:
+    void currentRowChanged(int row);   // the cursor moved (after scroll)
+
+private:
+    void rebuild();
+
+    db::Query& cursor_;
+    bool enabled_ = true;
+    std::array<int, 10> fieldOf_{};
+    int flagField_ = -1;
+};
+
+// Display text of a list value: text as stored, numbers in decimal, a
+// boolean field as "True" or "False", null as empty.
+QString cellText(const QVariant& value, bool booleanField);
+
+} // namespace list
