@@ -1,0 +1,69 @@
+#include "fixtures.h"
+
+#include "db/database.h"
+#include "db/schema.h"
+
+namespace fixtures {
+
+const QList<Char>& smallDictionary()
+{
+    static const QList<Char> chars{
+        {"张", "zhāng", 1, "zhang", 7, "1", "", "0", "火", "张 zhāng 弓部 7画 五行火 stretch, extend"},
+        {"李", "lǐ", 3, "li", 7, "1", "", "0", "木", "李 lǐ 木部 7画 五行木 plum"},
+        {"明", "míng", 2, "ming", 8, "0", "男", "0", "火", "明 míng 日部 8画 五行火 bright"},
+        {"华", "huá", 2, "hua", 6, "1", "", "0", "水", "华 huá 十部 6画 五行水 flowery"},
+        {"婷", "tíng", 2, "ting", 12, "0", "女", "0", "火", "婷 tíng 女部 12画 五行火 pretty"},
+        {"强", "qiáng", 2, "qiang", 12, "0", "男", "0", "木", "强 qiáng 弓部 12画 五行木 strong"},
+        {"强", "qiǎng", 3, "qiang", 12, "0", "男", "0", "木", "强 qiǎng 弓部 12画 五行木 force"},
+        {"芳", "fāng", 1, "fang", 7, "0", "女", "0", "木", "芳 fāng 艹部 7画 五行木 fragrant"},
+        {"鑫", "xīn", 1, "xin", 24, "0", "男", "0", "金", "鑫 xīn 金部 24画 五行金 prosperity"},
+        {"山", "shān", 1, "shan", 3, "0", "", "0", "土", "山 shān 山部 3画 五行土 mountain"},
+        {"死", "sǐ", 3, "si", 6, "0", "", "1", "水", "死 sǐ 歹部 6画 五行水 die"},
+        {"鬼", "guǐ", 3, "gui", 9, "0", "", "1", "木", "鬼 guǐ 鬼部 9画 五行木 ghost"},
+        {"安", "ān", 1, "an", 6, "1", "", "0", "土", "安 ān 宀部 6画 五行土 peace"},
+    };
+    return chars;
+}
+
+void insertChars(db::Database& d, const QList<Char>& chars)
+{
+    db::Statement st = d.prepare(QStringLiteral(
+        "insert into tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing) values(?,?,?,?,?,?,?,?,?,?,'')"));
+    d.exec(QStringLiteral("begin"));
+    for (const Char& c : chars) {
+        st.bindAll({c.word, c.py, c.yd, c.py1, c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.remark});
+        st.run();
+    }
+    d.exec(QStringLiteral("commit"));
+}
+
+void makeDataFile(const QString& path, const QList<Char>& chars)
+{
+    db::Database d;
+    d.create(path);
+    db::createSchema(d);
+    insertChars(d, chars);
+    d.close();
+}
+
+ProgramFolder::ProgramFolder(bool withDataFile, const QList<Char>& chars)
+{
+    if (withDataFile)
+        makeDataFile(dataFile(), chars);
+}
+
+QStringList rows(db::Database& d, const QString& sql, const QVariantList& params)
+{
+    db::Statement st = d.prepare(sql);
+    st.bindAll(params);
+    QStringList out;
+    while (st.step()) {
+        QStringList cells;
+        for (int i = 0; i < st.columnCount(); ++i)
+            cells << db::displayText(st.value(i));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace fixtures
