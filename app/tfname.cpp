@@ -193,6 +193,7 @@ void TFName::buildTopPanel(QWidget* p)
     Edit7 = edit(p, "Edit7", QString(), 320, 62, 78, 21, true);
     suiMemo1 = place<QPlainTextEdit>(p, "suiMemo1", 456, 54, 289, 99);
     suiMemo1->setPlainText(QStringLiteral("分析"));
+    suiMemo1->setTabChangesFocus(true);
 
     CheckBox2 = check(p, "CheckBox2", QStringLiteral("去凶"), 7, 94, 50, 17, true);
     CheckBox3 = check(p, "CheckBox3", QStringLiteral("去姓"), 55, 94, 50, 17, false);
@@ -259,6 +260,7 @@ void TFName::buildPages(QWidget*)
     QWidget* t = suiTabSheet6;
     Memo1 = place<QPlainTextEdit>(t, "Memo1", 8, 56, 1297, 177);
     Memo1->setPlainText(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
     Edit8 = edit(t, "Edit8", QStringLiteral("1"), 88, 8, 121, 21);
     Edit9 = edit(t, "Edit9", QStringLiteral("Edit9"), 248, 8, 121, 21);
     Button3 = button(t, "Button3", QStringLiteral("Button3"), 400, 8, 75, 25, false);
@@ -271,6 +273,7 @@ void TFName::buildPages(QWidget*)
     Memo2 = new QPlainTextEdit(suiTabSheet7);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo2->setTabChangesFocus(true);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fill(suiTabSheet7, Memo2);

@@ -78,7 +78,15 @@ void Query::open()
     bool kept = true;
     if (m.hasMatch()) {
         try {
-            Statement ids = db_.prepare(QStringLiteral("select rowid from ") + m.captured(1) + m.captured(2));
+            // Without an order of its own the engine may read the identities
+            // from any covering index; the rows then come in the order they
+            // were written, as the whole table would give them.
+            static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            QString idSql = QStringLiteral("select rowid from ") + m.captured(1) + m.captured(2);
+            if (!orderBy.match(m.captured(2)).hasMatch())
+                idSql += QStringLiteral(" order by rowid");
+            Statement ids = db_.prepare(idSql);
             ids.bindAll(params_);
             rowStmt_ = std::make_unique<Statement>(
                 db_.prepare(QStringLiteral("select * from ") + m.captured(1) + QStringLiteral(" where rowid=?")));

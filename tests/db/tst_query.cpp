@@ -242,6 +242,19 @@ private slots:
         QCOMPARE(q.text(QStringLiteral("name")), QStringLiteral("名02"));
     }
 
+    void withoutAnOrderRowsComeAsWritten()
+    {
+        fillNames(0);
+        d.exec(QStringLiteral("insert into tName(Name, py) values('乙','b'),('甲','a'),('丙','c')"));
+        Query q(d);
+        q.setSql(QStringLiteral("select * from tName "));
+        q.open();
+        QStringList names;
+        for (int i = 0; i < q.recordCount(); ++i)
+            names << q.valueAt(i, q.fieldIndex(QStringLiteral("Name"))).toString();
+        QCOMPARE(names, (QStringList{"乙", "甲", "丙"}));
+    }
+
     void badStatementRaisesAndLeavesClosed()
     {
         Query q(d);

@@ -1,0 +1,410 @@
+// The main window: its controls and pages, the window's own handlers, and
+// the create and close sequences.
+#include "app/spinedit.h"
+#include "db/query.h"
+#include "list/namegrid.h"
+#include "support/windowfixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using fixtures::WindowFixture;
+using app::MessageBox;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    static QString captionOf(QWidget* w)
+    {
+        if (auto* l = qobject_cast<QLabel*>(w))
+            return l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            return b->text();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->currentText();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            return m->toPlainText();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+            return s->text();
+        return QString();
+    }
+
+private slots:
+    void initTestCase() { MessageBox::setTestMode(true); }
+    void init() { MessageBox::takeShown(); }
+
+    void windowAndFrame()
+    {
+        WindowFixture f;
+        QCOMPARE(f->objectName(), QStringLiteral("FName"));
+        QCOMPARE(f->size(), QSize(744, 513));
+        QCOMPARE(f->pos(), QPoint(209, 114));
+        QCOMPARE(f->minimumSize(), QSize(130, 50));
+        QVERIFY(f->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(f->windowTitle().contains(app::applicationTitle()));
+        for (const char* name : {"suiForm1", "titleBar", "systemMenuButton", "closeButton", "maximizeButton", "minimizeButton"})
+            QVERIFY2(f->findChild<QWidget*>(QString::fromLatin1(name)), name);
+        QCOMPARE(f->Panel1->height(), 165);
+    }
+
+    // Every control of the top panel and of the page "测试": kind, caption
+    // or initial text, position and size (-1: sized by its text).
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("readOnly");
+        // clang-format off
+        auto row = [](const char* n, const char* k, const char* c, int x, int y, int w = -1, int h = -1, bool ro = false) {
+            QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(k) << QString::fromUtf8(c) << QRect(x, y, w, h) << ro;
+        };
+        row("Label1", "QLabel", "输入你姓：", 16, 14);
+        row("suiEdit1", "QLineEdit", "", 90, 9, 47, 19);
+        row("Label2", "QLabel", "选择字数：", 144, 12);
+        row("suiSpinEdit1", "app::SpinEdit", "2", 209, 8, 32, 19);
+        row("Label3", "QLabel", "第一字音调：", 244, 12);
+        row("suiComboBox1", "QComboBox", "2", 320, 6, 35, 21);
+        row("Label4", "QLabel", "第二字音调：", 364, 12);
+        row("suiComboBox2", "QComboBox", "1", 440, 6, 35, 21);
+        row("suiButton1", "QPushButton", "生成名子", 480, 2, 80, 27);
+        row("suiButton4", "QPushButton", "任意组合", 568, 2, 73, 27);
+        row("suiButton3", "QPushButton", "中断", 656, 2, 49, 27);
+        row("lName", "QLabel", "姓名", 49, 40, 32, 13);
+        row("Edit1", "QLineEdit", "", 88, 36, 78, 21, true);
+        row("lPY", "QLabel", "拼音", 176, 40, 33, 13);
+        row("Edit2", "QLineEdit", "", 208, 34, 78, 21, true);
+        row("lYD", "QLabel", "音调", 288, 38, 33, 13);
+        row("Edit3", "QLineEdit", "", 320, 32, 78, 21, true);
+        row("Label5", "QLabel", "处理", 400, 36, 41, 13);
+        row("Edit4", "QLineEdit", "字或者拼音", 456, 32, 97, 21);
+        row("suiButton2", "QPushButton", "查询", 560, 29, 49, 27);
+        row("CheckBox1", "QCheckBox", "选中", 648, 30, 97, 17);
+        row("Label6", "QLabel", "五行", 51, 68, 38, 13);
+        row("Edit5", "QLineEdit", "", 88, 66, 53, 21, true);
+        row("Label7", "QLabel", "笔画", 176, 68, 24, 13);
+        row("Edit6", "QLineEdit", "", 208, 63, 78, 21, true);
+        row("Label8", "QLabel", "不雅", 288, 68, 33, 13);
+        row("Edit7", "QLineEdit", "", 320, 62, 78, 21, true);
+        row("suiMemo1", "QPlainTextEdit", "分析", 456, 54, 289, 99);
+        row("CheckBox2", "QCheckBox", "去凶", 7, 94, 50, 17);
+        row("CheckBox3", "QCheckBox", "去姓", 55, 94, 50, 17);
+        row("CheckBox4", "QCheckBox", "去男", 103, 95, 66, 17);
+        row("CheckBox5", "QCheckBox", "去女", 151, 96, 50, 17);
+        row("CheckBox6", "QCheckBox", "去金", 203, 95, 54, 17);
+        row("CheckBox7", "QCheckBox", "去木", 251, 95, 54, 17);
+        row("CheckBox8", "QCheckBox", "去水", 303, 95, 54, 17);
+        row("CheckBox9", "QCheckBox", "去火", 351, 95, 54, 17);
+        row("CheckBox10", "QCheckBox", "去土", 399, 95, 54, 17);
+        row("suiButton5", "QPushButton", "网上叫这个名子的人多吗", 1, 129, 152, 27);
+        row("suiButton6", "QPushButton", "五格分析", 153, 129, 80, 27);
+        row("suiButton8", "QPushButton", "生辰分字", 233, 129, 80, 27);
+        row("suiButton7", "QPushButton", "下一字", 320, 130, 49, 27);
+        row("suiButton9", "QPushButton", "上一字", 368, 130, 49, 27);
+        row("suiButton10", "QPushButton", "下一音", 416, 130, 49, 27);
+        row("Memo1", "QPlainTextEdit", "Memo1", 8, 56, 1297, 177);
+        row("Edit8", "QLineEdit", "1", 88, 8, 121, 21);
+        row("Edit9", "QLineEdit", "Edit9", 248, 8, 121, 21);
+        row("Button3", "QPushButton", "Button3", 400, 8, 75, 25);
+        row("Button2", "QPushButton", "Button2", 56, 272, 75, 25);
+        row("Button4", "QPushButton", "Button4", 192, 272, 75, 25);
+        row("Button5", "QPushButton", "Button5", 304, 272, 75, 25);
+        row("Button6", "QPushButton", "Button6", 400, 272, 75, 25);
+        // clang-format on
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        WindowFixture f;
+        auto* w = f->findChild<QWidget*>(name);
+        QVERIFY(w);
+        QTEST(QString::fromLatin1(w->metaObject()->className()), "kind");
+        QTEST(captionOf(w), "caption");
+        QFETCH(QRect, geometry);
+        QCOMPARE(w->pos(), geometry.topLeft());
+        if (geometry.width() >= 0)
+            QCOMPARE(w->size(), geometry.size());
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            QTEST(e->isReadOnly(), "readOnly");
+    }
+
+    void settingsOfTheInputs()
+    {
+        WindowFixture f;
+        QCOMPARE(f->CheckBox2->isChecked(), true);
+        for (QCheckBox* b : {f->CheckBox1, f->CheckBox3, f->CheckBox4, f->CheckBox10})
+            QVERIFY(!b->isChecked());
+        for (QComboBox* c : {f->suiComboBox1, f->suiComboBox2}) {
+            QVERIFY(c->isEditable());
+            QStringList items;
+            for (int i = 0; i < c->count(); ++i)
+                items << c->itemText(i);
+            QCOMPARE(items, (QStringList{"0", "1", "2", "3", "4"}));
+        }
+        QCOMPARE(f->suiSpinEdit1->value(), 2);
+        QCOMPARE(f->Memo2->toPlainText(), QString());
+    }
+
+    void pagesAndMenu()
+    {
+        WindowFixture f;
+        QTabWidget* pages = f->suiPageControl1;
+        const QStringList names{"suiTabSheet2", "suiTabSheet4", "suiTabSheet1", "suiTabSheet3",
+                                "suiTabSheet5", "suiTabSheet6", "suiTabSheet7"};
+        const QStringList captions{"名子", "yahoo", "baidu", "google", "so", "测试", "已选择"};
+        QCOMPARE(pages->count(), 7);
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(pages->widget(i)->objectName(), names[i]);
+            QCOMPARE(pages->tabText(i), captions[i]);
+        }
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(f->suiTabSheet2->isEnabled());
+        QVERIFY(!f->suiTabSheet6->isEnabled());
+        pages->setCurrentIndex(5);
+        QVERIFY(f->suiTabSheet6->isEnabled());
+        QVERIFY(!f->suiTabSheet2->isEnabled());
+
+        QCOMPARE(f->suiDBGrid1->parentWidget(), f->suiTabSheet2);
+        QCOMPARE(f->WebBrowser1->parentWidget(), f->suiTabSheet2);
+        QCOMPARE(f->WebBrowser1->height(), 80);
+        QCOMPARE(f->yahoo->parentWidget(), f->suiTabSheet4);
+        QCOMPARE(f->baidu->parentWidget(), f->suiTabSheet1);
+        QCOMPARE(f->google->parentWidget(), f->suiTabSheet3);
+        QCOMPARE(f->WebBrowser3->parentWidget(), f->suiTabSheet5);
+        QCOMPARE(f->Memo2->parentWidget(), f->suiTabSheet7);
+        QCOMPARE(f->suiDBGrid1->toolTip(), QStringLiteral("双击选中"));
+
+        QStringList items;
+        for (QAction* a : f->PopupMenu1->actions())
+            items << a->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(items, (QStringList{"N1=姓名排序", "N2=拼音排序", "N3=无调拼音排序", "N4=五行排序", "N5=笔画排序",
+                                     "N6=凶吉排序", "N7=.com域名查询", "cn1=.cn域名查询"}));
+    }
+
+    void focusOrder()
+    {
+        WindowFixture f;
+        f->show();
+        QApplication::setActiveWindow(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        const QStringList expected{"suiEdit1",  "suiSpinEdit1", "suiComboBox1", "suiComboBox2", "suiButton1",
+                                   "Edit1",     "Edit2",        "Edit3",        "Edit4",        "suiButton2",
+                                   "CheckBox1", "suiButton3",   "suiButton4",   "Edit5",        "Edit6",
+                                   "Edit7",     "suiMemo1",     "CheckBox2",    "CheckBox3",    "CheckBox4",
+                                   "CheckBox5", "CheckBox6",    "CheckBox7",    "CheckBox8",    "CheckBox9",
+                                   "CheckBox10", "suiButton5",  "suiButton6",   "suiButton7",   "suiButton8",
+                                   "suiButton9", "suiButton10"};
+        f->suiEdit1->setFocus();
+        QStringList seen;
+        for (int i = 0; i < expected.size(); ++i) {
+            QWidget* w = QApplication::focusWidget();
+            while (w && w->objectName().isEmpty())   // the line edit inside a combo or spin box
+                w = w->parentWidget();
+            seen << (w ? w->objectName() : QStringLiteral("?"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void spinEditRules_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("value");
+        QTest::newRow("5 clamps to 2") << "5" << "2" << 2;
+        QTest::newRow("1 stays") << "1" << "1" << 1;
+        QTest::newRow("0 clamps to 1") << "0" << "1" << 1;
+        QTest::newRow("-7 clamps to 1") << "-7" << "1" << 1;
+        QTest::newRow("lone minus reads as 1") << "-" << "1" << 1;
+        QTest::newRow("empty reads as 1") << "" << "1" << 1;
+        QTest::newRow("letters are not typed") << "ab" << "1" << 1;
+        QTest::newRow("two characters at most") << "123" << "2" << 2;
+    }
+    void spinEditRules()
+    {
+        QFETCH(QString, typed);
+        WindowFixture f;
+        f->show();
+        QApplication::setActiveWindow(f.window.get());
+        f->suiSpinEdit1->setFocus();
+        f->suiSpinEdit1->selectAll();
+        QTest::keyClick(f->suiSpinEdit1, Qt::Key_Delete);
+        QTest::keyClicks(f->suiSpinEdit1, typed);
+        f->suiEdit1->setFocus();   // leave the box
+        QTEST(f->suiSpinEdit1->text(), "shown");
+        QTEST(f->suiSpinEdit1->value(), "value");
+    }
+
+    void spinEditArrowKeysStepWithinRange()
+    {
+        WindowFixture f;
+        f->show();
+        f->suiSpinEdit1->setFocus();
+        QTest::keyClick(f->suiSpinEdit1, Qt::Key_Up);
+        QCOMPARE(f->suiSpinEdit1->value(), 2);
+        QTest::keyClick(f->suiSpinEdit1, Qt::Key_Down);
+        QCOMPARE(f->suiSpinEdit1->value(), 1);
+        QTest::keyClick(f->suiSpinEdit1, Qt::Key_Down);
+        QCOMPARE(f->suiSpinEdit1->value(), 1);
+    }
+
+    void surnameBoxLosesOuterBlanks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("blanks around") << "  张 " << "张";
+        QTest::newRow("inner blank stays") << " 欧 阳 " << "欧 阳";
+        QTest::newRow("tab and control characters") << "\t\x01李\x1f" << "李";
+        QTest::newRow("full-width blank stays") << QString::fromUtf8("\u3000王\u3000") << QString::fromUtf8("\u3000王\u3000");
+        QTest::newRow("only blanks") << "   " << "";
+    }
+    void surnameBoxLosesOuterBlanks()
+    {
+        QFETCH(QString, typed);
+        WindowFixture f;
+        f->show();
+        QApplication::setActiveWindow(f.window.get());
+        f->suiEdit1->setFocus();
+        f->suiEdit1->setText(typed);
+        f->Edit4->setFocus();
+        QTEST(f->suiEdit1->text(), "kept");
+    }
+
+    void memoDoubleClickSelectsAll()
+    {
+        WindowFixture f;
+        f->show();
+        f->Memo2->setPlainText(QStringLiteral("张明\r\n李华\r\n"));
+        f->suiPageControl1->setCurrentIndex(6);
+        QTest::mouseDClick(f->Memo2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f->Memo2->textCursor().selectedText().size(), f->Memo2->toPlainText().size());
+        f->suiPageControl1->setCurrentIndex(5);
+        QTest::mouseDClick(f->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f->Memo1->textCursor().selectedText(), QStringLiteral("Memo1"));
+    }
+
+    void createOpensTheNameList()
+    {
+        WindowFixture f;
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QVERIFY(f->adoConnData.isOpen());
+        QVERIFY(f->ADOQuery2->isOpen());
+        QCOMPARE(f->ADOQuery2->sql(), QStringLiteral("select * from tName "));
+        QVERIFY(f->ADOQuery2->eof());
+    }
+
+    void createWithoutDataFileNamesItAndGoesOn()
+    {
+        WindowFixture f(false);
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Critical);
+        QCOMPARE(shown[0].caption, app::applicationTitle());
+        QVERIFY2(shown[0].text.contains(f.folder.dataFile()), qPrintable(shown[0].text));
+        QVERIFY(!f->ADOQuery2->isOpen());
+        QVERIFY(!QFile::exists(f.folder.dataFile()));
+        // Everything that needs no database still works.
+        f->Memo2->setPlainText(QStringLiteral("张明"));
+        f->suiEdit1->setText(QStringLiteral(" 张 "));
+        f->suiEdit1Exit();
+        QCOMPARE(f->suiEdit1->text(), QStringLiteral("张"));
+    }
+
+    void createWithAFileOfAnotherEngine()
+    {
+        fixtures::ProgramFolder folder(false);
+        const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4000, '\x05');
+        {
+            QFile file(folder.dataFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(jet);
+        }
+        app::TFName w({folder.path(), folder.programFile()});
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].text.contains(folder.dataFile()));
+        QFile file(folder.dataFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), jet);
+    }
+
+    void closeEmptiesNamesAndLeavesOnlyTheDataFile()
+    {
+        WindowFixture f;
+        f->adoConnData.exec(QStringLiteral("insert into tName(Name) values('明华'),('婷婷')"));
+        {
+            QFile leftover(f.folder.dataFile() + QStringLiteral("1"));
+            QVERIFY(leftover.open(QIODevice::WriteOnly));
+            leftover.write("old copy");
+        }
+        f->show();
+        QVERIFY(f->close());
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QVERIFY(!f->adoConnData.isOpen());
+        QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.mdb")});
+        db::Database d;
+        d.setPath(f.folder.dataFile());
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 0);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
+    }
+
+    void failingCompactionIsShownOnceAndTheWindowCloses()
+    {
+        WindowFixture f;
+        f->adoConnData.exec(QStringLiteral("insert into tName(Name) values('明华')"));
+        QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("data.mdb1")));
+        QFile(f.folder.path() + QStringLiteral("/data.mdb1/x")).open(QIODevice::WriteOnly);
+        f->show();
+        QVERIFY(f->close());
+        QVERIFY(!f->isVisible());
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Critical);
+        QVERIFY(!f->adoConnData.isOpen());
+        db::Database d;
+        d.setPath(f.folder.dataFile());
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 0);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
+    }
+
+    void closeWithoutDataFileStillCloses()
+    {
+        WindowFixture f(false);
+        MessageBox::takeShown();
+        f->show();
+        QVERIFY(f->close());
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QVERIFY(!QFile::exists(f.folder.dataFile()));
+    }
+
+    void titleBarButtons()
+    {
+        WindowFixture f;
+        f->show();
+        auto* max = f->findChild<QAbstractButton*>(QStringLiteral("maximizeButton"));
+        max->click();
+        QTRY_VERIFY(f->isMaximized());
+        max->click();
+        QTRY_VERIFY(!f->isMaximized());
+        f->findChild<QAbstractButton*>(QStringLiteral("closeButton"))->click();
+        QTRY_VERIFY(!f->isVisible());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
