@@ -219,6 +219,9 @@ private:
     void LoadLastSurname();
     void navigateSearchPanes();
     void navigateSoPane();
+    // The marking step of a double click: the search panes look up the name
+    // (yahoo, baidu, google) and the full name (so).
+    void pointSearchPanesAt(const QString& name, const QString& fullName);
 
     AppPaths paths_;
     bool shown_ = false;

@@ -7,6 +7,7 @@ void TFName::makeSoPaneSilent() {}
 void TFName::navigateBannerPane() {}
 void TFName::navigateSearchPanes() {}
 void TFName::navigateSoPane() {}
+void TFName::pointSearchPanesAt(const QString&, const QString&) {}
 void TFName::WebBrowser1DocumentComplete() {}
 void TFName::N7Click() {}
 void TFName::cn1Click() {}
