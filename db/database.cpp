@@ -3,6 +3,7 @@
 #include "query.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -126,6 +127,16 @@ void Statement::run()
     while (step()) {
     }
     sqlite3_reset(stmt_);
+}
+
+QString Statement::expandedSql() const
+{
+    char* text = sqlite3_expanded_sql(stmt_);
+    if (!text)
+        return sql_;
+    const QString out = QString::fromUtf8(text);
+    sqlite3_free(text);
+    return out;
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
@@ -267,6 +278,31 @@ qint64 Database::changes() { return sqlite3_changes64(handle()); }
 void Database::attach(Query* q) { queries_.push_back(q); }
 
 void Database::detach(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+
+// ------------------------------------------------------------ ProgressScope
+
+ProgressScope::ProgressScope(Database& db, std::function<void()> tick, int intervalMs)
+    : db_(db.handle()), tick_(std::move(tick)), intervalMs_(intervalMs)
+{
+    timer_.start();
+    sqlite3_progress_handler(db_, 2000, &ProgressScope::callback, this);
+}
+
+ProgressScope::~ProgressScope()
+{
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+}
+
+int ProgressScope::callback(void* self)
+{
+    auto* scope = static_cast<ProgressScope*>(self);
+    const qint64 now = scope->timer_.elapsed();
+    if (now - scope->last_ >= scope->intervalMs_) {
+        scope->last_ = now;
+        scope->tick_();
+    }
+    return 0;
+}
 
 QString displayText(const QVariant& v)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -42,6 +44,7 @@ public:
     bool isNull(int column) const;
 
     QString sql() const { return sql_; }
+    QString expandedSql() const;   // the text with the values bound now written in
     sqlite3_stmt* handle() const { return stmt_; }
 
 private:
@@ -95,6 +98,25 @@ private:
     QString path_;
     int busyTimeoutMs_ = 2000;
     std::vector<Query*> queries_;
+};
+
+// While it lives, `tick` is called about every `intervalMs` milliseconds
+// from inside the statements that run on the connection, so that a long
+// statement does not freeze the window. `tick` must not use the connection.
+class ProgressScope {
+public:
+    ProgressScope(Database& db, std::function<void()> tick, int intervalMs = 25);
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    static int callback(void* self);
+    sqlite3* db_;
+    std::function<void()> tick_;
+    int intervalMs_;
+    qint64 last_ = 0;
+    QElapsedTimer timer_;
 };
 
 // Text as the name list shows it: null is empty, numbers are decimal digits.
