@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -22,24 +23,54 @@
 namespace app {
 
 namespace {
+// A row takes a few milliseconds; painting the window after each of them
+// would cost more than making the names. So the view handles the window's
+// events, and shows the character in hand and the progress, at most every
+// 15 ms: a click on "中断" is still seen at once.
 class WindowRunView : public generate::RunView {
 public:
     explicit WindowRunView(TFName& w) : w_(w) {}
-    void showCharacter(const QString& word) override { w_.Label5->setText(word); }
+    void showCharacter(const QString& word) override { word_ = word; }
     void showProgress(int done, int total, qint64 names) override
     {
-        w_.runProgress->setRange(0, qMax(total, 1));
-        w_.runProgress->setValue(done);
-        w_.runProgress->setFormat(QStringLiteral("%1/%2 字 · 已生成 %3 个名字").arg(done).arg(total).arg(names));
+        done_ = done;
+        total_ = total;
+        names_ = names;
     }
-    void reportRowError(const QString& text) override { MessageBox::information(&w_, text); }
-    void processEvents() override { QCoreApplication::processEvents(); }
+    void reportRowError(const QString& text) override
+    {
+        show();
+        MessageBox::information(&w_, text);
+    }
+    void processEvents() override
+    {
+        if (sinceEvents_.isValid() && sinceEvents_.elapsed() < 15)
+            return;
+        show();
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
     void keepPainting() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     bool stopRequested() override { return w_.StopRequested; }
     QString secondTone() override { return w_.suiComboBox2->currentText(); }
 
+    // Puts what the run has reported so far on the window.
+    void show()
+    {
+        if (!word_.isNull())
+            w_.Label5->setText(word_);
+        w_.runProgress->setRange(0, qMax(total_, 1));
+        w_.runProgress->setValue(done_);
+        w_.runProgress->setFormat(QStringLiteral("%1/%2 字 · 已生成 %3 个名字").arg(done_).arg(total_).arg(names_));
+    }
+
 private:
     TFName& w_;
+    QElapsedTimer sinceEvents_;
+    QString word_;
+    int done_ = 0;
+    int total_ = 0;
+    qint64 names_ = 0;
 };
 }
 
@@ -115,7 +146,9 @@ void TFName::runGeneration(bool anyCombination)
                                                  CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()});
         runProgress->show();
         outcome = generator.run(request);
+        view.show();
     } catch (...) {
+        view.show();
         generator.recover();
         try {
             finishRun();

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <sqlite3.h>
 
 namespace db {
@@ -208,7 +211,8 @@ void Database::open()
     if (info.isFile() && !hasSqliteHeader(path_))
         failOpen(SQLITE_NOTADB, QString());
 
-    int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // Serialised: execAside lets a second thread wait on the disk.
+    int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK)
         failOpen(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(db_, 0);
@@ -224,8 +228,8 @@ void Database::create(const QString& path)
 {
     close();
     path_ = path;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK)
         failOpen(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
@@ -261,6 +265,36 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
     Statement st = prepare(sql);
     st.bindAll(params);
     return st.step() ? st.value(0) : QVariant();
+}
+
+void Database::execAside(const QString& sql, const std::function<void()>& tick)
+{
+    Statement st = prepare(sql);
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            st.run();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+        cv.notify_one();
+    });
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m);
+            if (cv.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; }))
+                break;
+        }
+        tick();
+    }
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void Database::execScript(const QString& sql)

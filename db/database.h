@@ -78,6 +78,12 @@ public:
     Statement prepare(const QString& sql);
     void exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs one statement on a second thread while this one calls `tick`
+    // every few milliseconds: for statements that spend long inside the
+    // engine without coming back (a commit's flush to disk, emptying a
+    // table of millions of rows), during which the window must go on. The
+    // connection serialises its use, so `tick` must not use it.
+    void execAside(const QString& sql, const std::function<void()>& tick);
     void execScript(const QString& sql);   // several statements of our own, no values
     qint64 changes();
 

@@ -2,7 +2,6 @@
 
 #include "db/query.h"
 
-#include <QElapsedTimer>
 #include <sqlite3.h>
 
 namespace generate {
@@ -33,14 +32,16 @@ QString rowStatement(RunKind kind, const QString& filter)
     if (kind == RunKind::OneCharacter)
         return QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) "
                               "values(?,?,?,?,?,?,?,?,?)");
-    // Texts join, stroke counts and unlucky marks add up.
+    // Texts join, stroke counts and unlucky marks add up. The second
+    // characters go in the order of the name list's index, so that keeping
+    // the index up to date costs about as much as appending to it.
     QString s = QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select "
                                "?||Word,(?||PY),(?||cast(YD as text)),(?||PY1),(?||wuxing) ,(?+strokes) ,"
                                "(?||fnORln) ,(?||sex) ,(?+xiong) ");
     if (kind == RunKind::TwoCharacters)
-        s += QStringLiteral("from tWord where yd=? ") + filter + QStringLiteral("  order by py,word");
+        s += QStringLiteral("from tWord where yd=? ") + filter + QStringLiteral("  order by word,py");
     else
-        s += QStringLiteral("from tWord where   1=1 ") + filter + QStringLiteral(" order by py,word");
+        s += QStringLiteral("from tWord where   1=1 ") + filter + QStringLiteral(" order by word,py");
     return s;
 }
 
@@ -51,23 +52,19 @@ Generator::Generator(db::Database& db, db::Query& firstCharacters, RunView& view
 
 void Generator::commitNow()
 {
+    // Flushing millions of names to disk takes a while.
     if (!sqlite3_get_autocommit(db_.handle()))
-        db_.exec(QStringLiteral("commit"));
+        db_.execAside(QStringLiteral("commit"), [this] { view_.keepPainting(); });
 }
 
 RunOutcome Generator::run(const RunRequest& request)
 {
     RunOutcome out;
-    const auto keepPainting = [this] { view_.keepPainting(); };
+    const std::function<void()> keepPainting = [this] { view_.keepPainting(); };
 
     db_.exec(QStringLiteral("begin"));
-    {
-        // Emptying a list of millions of names takes a while.
-        db::ProgressScope busy(db_, keepPainting);
-        // Names go in faster without the index; it is made once at the end.
-        db_.exec(QStringLiteral("drop index if exists ") + nameListIndex);
-        db_.exec(QStringLiteral("delete from tName"));
-    }
+    // Emptying a list of millions of names takes a while.
+    db_.execAside(QStringLiteral("delete from tName"), keepPainting);
 
     first_.close();
     first_.setSql(firstCharacterSelection(request.kind, request.filter),
@@ -78,8 +75,6 @@ RunOutcome Generator::run(const RunRequest& request)
 
     db::Statement row = db_.prepare(rowStatement(request.kind, request.filter));
     static const char* const fields[] = {"Word", "PY", "YD", "PY1", "wuxing", "strokes", "fnORln", "sex", "xiong"};
-    QElapsedTimer sinceCommit;
-    sinceCommit.start();
     while (!first_.eof()) {
         const QString word = first_.text(QStringLiteral("Word"));
         view_.showCharacter(word);
@@ -108,12 +103,6 @@ RunOutcome Generator::run(const RunRequest& request)
         }
         ++out.done;
         view_.showProgress(out.done, out.firstCharacters, out.names);
-        // Commit now and then: a crash loses little, and fsync stays rare.
-        if (sinceCommit.elapsed() > 2000) {
-            commitNow();
-            db_.exec(QStringLiteral("begin"));
-            sinceCommit.restart();
-        }
         first_.next();
         view_.processEvents();
         if (view_.stopRequested()) {
@@ -122,17 +111,23 @@ RunOutcome Generator::run(const RunRequest& request)
         }
     }
     commitNow();
-    db::ProgressScope busy(db_, keepPainting);
-    db_.exec(QStringLiteral("create index if not exists %1 on tName(Name, py)").arg(nameListIndex));
+    ensureIndex();
     return out;
+}
+
+// A data file of an older build may lack the index; making it once takes a
+// while, which the window spends painting.
+void Generator::ensureIndex()
+{
+    db_.execAside(QStringLiteral("create index if not exists %1 on tName(Name, py)").arg(nameListIndex),
+                  [this] { view_.keepPainting(); });
 }
 
 void Generator::recover()
 {
     try {
         commitNow();
-        db::ProgressScope busy(db_, [this] { view_.keepPainting(); });
-        db_.exec(QStringLiteral("create index if not exists %1 on tName(Name, py)").arg(nameListIndex));
+        ensureIndex();
     } catch (const std::exception&) {
         // The error that ended the run is reported; this one adds nothing.
     }

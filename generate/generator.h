@@ -50,9 +50,11 @@ inline const QString nameListIndex = QStringLiteral("tName_Name_py");
 
 // Empties tName and fills it: one statement per first character, which for
 // two-character names makes every name that begins with that character at
-// once. The names of one run are written in one transaction, committed now
-// and then, so that a stop or an error keeps what was made before it; the
-// index that serves the sorted list is made once at the end.
+// once. The names of one run are written in one transaction: committing
+// every statement would cost two disk flushes each, and a failing statement
+// undoes only itself, so a stop or an error keeps what was made before it. The
+// index that serves the sorted list is kept up to date as the names go in:
+// the list can be shown at once when the run ends, however it ends.
 class Generator {
 public:
     Generator(db::Database& db, db::Query& firstCharacters, RunView& view);
@@ -64,6 +66,7 @@ public:
 
 private:
     void commitNow();
+    void ensureIndex();
     db::Database& db_;
     db::Query& first_;
     RunView& view_;

@@ -247,6 +247,18 @@ private slots:
         QVERIFY(!f->isRunning());
     }
 
+    void label5ShowsTheLastFirstCharacter()
+    {
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiComboBox1->setEditText(QStringLiteral("0"));
+        f->suiButton1Click();
+        QCOMPARE(f->Label5->text(), QStringLiteral("处理"));   // no character has tone 0
+        f->suiComboBox1->setEditText(QStringLiteral("2"));
+        f->suiButton1Click();
+        QCOMPARE(f->Label5->text(), QStringLiteral("婷"));     // huá, míng, qiáng, tíng
+    }
+
     void anyCombinationIgnoresTheToneBoxes()
     {
         WindowFixture f;
