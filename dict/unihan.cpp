@@ -99,23 +99,33 @@ UnihanData readUnihan(const QString& folder)
             raw[c].definition = QString::fromUtf8(v);
         }
     });
+    // From here on only the table's characters matter.
+    auto tableChar = [&](char32_t c) -> Raw* {
+        const auto it = raw.find(c);
+        return it == raw.end() || it->readings.isEmpty() ? nullptr : &*it;
+    };
     readFile(QStringLiteral("Unihan_OtherMappings.txt.bz2"), [&](char32_t c, QByteArrayView f, QByteArrayView v) {
-        if (f != "kTGH")
+        Raw* r = f == "kTGH" ? tableChar(c) : nullptr;
+        if (!r)
             return;
         for (const QString& item : words(v)) {
             if (item.startsWith(QLatin1String("2013:")))
-                raw[c].tableNumber = item.mid(5).toInt();
+                r->tableNumber = item.mid(5).toInt();
         }
     });
     readFile(QStringLiteral("Unihan_IRGSources.txt.bz2"), [&](char32_t c, QByteArrayView f, QByteArrayView v) {
+        Raw* r = f == "kTotalStrokes" || f == "kRSUnicode" ? tableChar(c) : nullptr;
+        if (!r)
+            return;
         if (f == "kTotalStrokes")
-            raw[c].strokes = words(v).value(0);
-        else if (f == "kRSUnicode")
-            raw[c].radical = words(v).value(0).section(QLatin1Char('.'), 0, 0);
+            r->strokes = words(v).value(0);
+        else
+            r->radical = words(v).value(0).section(QLatin1Char('.'), 0, 0);
     });
     readFile(QStringLiteral("Unihan_Variants.txt.bz2"), [&](char32_t c, QByteArrayView f, QByteArrayView v) {
-        if (f == "kTraditionalVariant")
-            raw[c].traditional = words(v);
+        Raw* r = f == "kTraditionalVariant" ? tableChar(c) : nullptr;
+        if (r)
+            r->traditional = words(v);
     });
 
     UnihanData data;
