@@ -30,6 +30,8 @@ QString lineMessage(qsizetype index, const QString& line, const QString& why)
 
 bool inTransaction(db::Database& d) { return !sqlite3_get_autocommit(d.handle()); }
 
+// One press of a button. Every line ends in one state, and the memo keeps
+// the lines that are neither written nor blank.
 class Import {
 public:
     Import(db::Database& d, Target target, ImportView& view)
@@ -55,7 +57,9 @@ public:
         for (State s : state_)
             written += s == State::Written;
         if (!stop_.isEmpty()) {
-            const qsizetype left = remaining().size();
+            qsizetype left = 0;
+            for (const QString& line : remaining())
+                left += !db::trimBlanks(line).isEmpty();
             throw db::Error(stop_ + QStringLiteral("\n\n已导入 %1 行；未导入的 %2 行仍留在框中，改正后可再导入。")
                                         .arg(written)
                                         .arg(left));

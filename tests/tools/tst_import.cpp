@@ -192,7 +192,7 @@ private slots:
             << Target::TWordDesc3 << "１" << L{"张：x"} << L{} << L{"张：x"} << L{} << L{"第 1 行", "“１”"};
         QTest::newRow("new: refused in the middle")
             << Target::TnewWord << "1" << L{"", "张(火", " 坏(土", "", "李(木"} << L{"张|火|1"}
-            << L{" 坏(土", "", "李(木"} << L{} << L{"第 3 行", "refused", "已导入 1 行"};
+            << L{" 坏(土", "", "李(木"} << L{} << L{"第 3 行", "refused", "已导入 1 行；未导入的 2 行"};
         QTest::newRow("desc: refused in the middle")
             << Target::TWordDesc << "1" << L{"张：x", "坏：y", "李：z"} << L{"张|Edit9|1|张：x"} << L{"坏：y", "李：z"}
             << L{} << L{"第 2 行", "refused"};
