@@ -1,7 +1,10 @@
 #include "query.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <sqlite3.h>
 #include <unordered_set>
 
 namespace db {
@@ -35,6 +38,106 @@ size_t RowIds::bytes() const
 }
 
 // -------------------------------------------------------------------- Query
+
+namespace {
+
+// The tail of "select * from <table> <tail>" split into what comes before a
+// final "order by <column>" of one plain column, ascending, and that column.
+bool splitSingleColumnOrder(const QString& tail, QString* before, QString* column)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(.*)\\border\\s+by\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s+asc)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(tail);
+    if (!m.hasMatch())
+        return false;
+    *before = m.captured(1);
+    *column = m.captured(2);
+    return true;
+}
+
+// The engine sorts millions of rows slowly (about three seconds for the
+// pinyin of a default run), so a list ordered by one column sorts its row
+// identities itself: it reads "rowid, <column>" in one pass and sorts
+// fixed-size keys in memory. The order is the engine's: nulls first, then
+// integers by value or texts byte by byte (the binary collation of UTF-8);
+// equal values keep the order in which they were written. Reals, blobs, a
+// column mixing numbers and texts, or a file in another text encoding are
+// left to the engine: the function then returns false.
+bool readIdsInColumnOrder(Database& db, const QString& sql, const QVariantList& params, RowIds& out)
+{
+    if (db.scalar(QStringLiteral("pragma encoding")).toString() != QLatin1String("UTF-8"))
+        return false;
+    Statement st = db.prepare(sql);
+    st.bindAll(params);
+    sqlite3_stmt* h = st.handle();
+
+    struct Key {
+        uint64_t head;   // the integer, or the text's first 8 bytes, big-endian
+        uint32_t pos;    // index into ids (and tailAt for texts)
+        uint32_t len;    // a text's length in bytes
+    };
+    std::vector<Key> keys;
+    RowIds ids;                     // of the rows with a value, in the order read
+    std::vector<qint64> nullIds;
+    std::vector<uint64_t> tailAt;   // a text's bytes after the 8th, in tails
+    std::string tails;
+    int kind = SQLITE_NULL;
+
+    while (st.step()) {
+        const qint64 id = sqlite3_column_int64(h, 0);
+        const int type = sqlite3_column_type(h, 1);
+        if (type == SQLITE_NULL) {
+            nullIds.push_back(id);
+            continue;
+        }
+        if ((type != SQLITE_INTEGER && type != SQLITE_TEXT) || (kind != SQLITE_NULL && kind != type))
+            return false;
+        kind = type;
+        const auto pos = uint32_t(ids.size());
+        if (ids.size() >= std::numeric_limits<uint32_t>::max())
+            return false;
+        ids.push(id);
+        if (type == SQLITE_INTEGER) {
+            keys.push_back({uint64_t(sqlite3_column_int64(h, 1)) ^ (uint64_t(1) << 63), pos, 0});
+            continue;
+        }
+        const auto* text = sqlite3_column_text(h, 1);
+        const auto len = uint32_t(sqlite3_column_bytes(h, 1));
+        uint64_t head = 0;
+        for (uint32_t i = 0; i < 8; ++i)
+            head = (head << 8) | (i < len ? text[i] : 0);
+        keys.push_back({head, pos, len});
+        tailAt.push_back(tails.size());
+        if (len > 8)
+            tails.append(reinterpret_cast<const char*>(text) + 8, len - 8);
+    }
+
+    // Two texts with equal heads are equal up to the shorter one's length
+    // unless both go on past the 8th byte.
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.len > 8 && b.len > 8) {
+            const int c = std::memcmp(tails.data() + tailAt[a.pos], tails.data() + tailAt[b.pos],
+                                      std::min(a.len, b.len) - 8);
+            if (c != 0)
+                return c < 0;
+        }
+        if (a.len != b.len)
+            return a.len < b.len;
+        return a.pos < b.pos;
+    });
+
+    out.clear();
+    for (qint64 id : nullIds)
+        out.push(id);
+    for (const Key& k : keys)
+        out.push(ids[k.pos]);
+    return true;
+}
+
+} // namespace
 
 Query::Query(Database& db, QObject* parent) : QObject(parent), db_(db) { db_.attach(this); }
 
@@ -83,16 +186,31 @@ void Query::open()
             // were written, as the whole table would give them.
             static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                                     QRegularExpression::CaseInsensitiveOption);
-            QString idSql = QStringLiteral("select rowid from ") + m.captured(1) + m.captured(2);
-            if (!orderBy.match(m.captured(2)).hasMatch())
-                idSql += QStringLiteral(" order by rowid");
-            Statement ids = db_.prepare(idSql);
-            ids.bindAll(params_);
+            QString before, column;
+            bool ordered = false;
+            if (splitSingleColumnOrder(m.captured(2), &before, &column)) {
+                try {
+                    ordered = readIdsInColumnOrder(db_,
+                                                   QStringLiteral("select rowid, ") + column + QStringLiteral(" from ")
+                                                       + m.captured(1) + before + QStringLiteral(" order by rowid"),
+                                                   params_, ids_);
+                } catch (const Error&) {
+                    // Not a column of the table, say: the engine says what is wrong.
+                }
+            }
+            if (!ordered) {
+                ids_.clear();
+                QString idSql = QStringLiteral("select rowid from ") + m.captured(1) + m.captured(2);
+                if (!orderBy.match(m.captured(2)).hasMatch())
+                    idSql += QStringLiteral(" order by rowid");
+                Statement ids = db_.prepare(idSql);
+                ids.bindAll(params_);
+                while (ids.step())
+                    ids_.push(ids.int64(0));
+            }
             rowStmt_ = std::make_unique<Statement>(
                 db_.prepare(QStringLiteral("select * from ") + m.captured(1) + QStringLiteral(" where rowid=?")));
             table_ = m.captured(1);
-            while (ids.step())
-                ids_.push(ids.int64(0));
             kept = false;
         } catch (const Error&) {
             // A table without row identities (a view, say): keep the values.
