@@ -134,7 +134,9 @@ void TFName::suiButton9Click()
 
 void TFName::suiButton10Click()
 {
-    guarded([this] { list::nextSound(*ADOQuery2, *ADOQuery4, [] { QCoreApplication::processEvents(); }); });
+    guarded([this] {
+        list::nextSound(*ADOQuery2, *ADOQuery4, list::throttled([] { QCoreApplication::processEvents(); }));
+    });
 }
 
 } // namespace app

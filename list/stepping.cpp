@@ -3,6 +3,9 @@
 #include "db/query.h"
 #include "details.h"
 
+#include <QElapsedTimer>
+#include <memory>
+
 namespace list {
 
 namespace {
@@ -48,6 +51,18 @@ void nextSound(db::Query& list, db::Query& lookup, const std::function<void()>& 
         processEvents();
         list.next();
     }
+}
+
+std::function<void()> throttled(std::function<void()> processEvents, int intervalMs)
+{
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    return [since, intervalMs, processEvents = std::move(processEvents)] {
+        if (since->elapsed() < intervalMs)
+            return;
+        processEvents();
+        since->restart();
+    };
 }
 
 } // namespace list

@@ -29,4 +29,9 @@ void previousCharacter(db::Query& list);
 // the list, the loop goes on from the row then current.
 void nextSound(db::Query& list, db::Query& lookup, const std::function<void()>& processEvents);
 
+// `processEvents` at most once in `intervalMs`: often enough for the window
+// to repaint and take clicks during a long jump, seldom enough that painting
+// the grid does not cost more than the steps (a millisecond a row).
+std::function<void()> throttled(std::function<void()> processEvents, int intervalMs = 20);
+
 } // namespace list

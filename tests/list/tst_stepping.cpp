@@ -157,6 +157,18 @@ private slots:
         QCOMPARE(events, 1);
     }
 
+    void throttledPassesOnlyAfterItsInterval()
+    {
+        int calls = 0;
+        const auto never = list::throttled([&] { ++calls; }, 1'000'000);
+        const auto always = list::throttled([&] { calls += 1000; }, 0);
+        for (int i = 0; i < 5; ++i) {
+            never();
+            always();
+        }
+        QCOMPARE(calls, 5000);
+    }
+
     void nextSoundEndsWhenTheListCloses()
     {
         names::fill(d, groups);
