@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,9 +34,12 @@ class SelectedNamesTest : public QObject {
 private slots:
     void cleanup()
     {
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(dir.filePath(name)).exists() ? (void)QDir(dir.filePath(name)).removeRecursively()
-                                              : (void)QFile::remove(dir.filePath(name));
+        for (const QFileInfo& entry : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.isDir())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
     }
 
     void appendRule_data()
