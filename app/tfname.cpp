@@ -460,6 +460,7 @@ void TFName::closeEvent(QCloseEvent* e)
 // data file is then as it was before, whole.
 void TFName::FormClose()
 {
+    saveSelectedNames();
     guarded([this] {
         const QString dataFile = paths_.dataFile();
         adoConnData.exec(QStringLiteral("delete from tName"));

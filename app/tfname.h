@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "generate/surname.h"
 #include "generate/surnameprofile.h"
+#include "list/selectednames.h"
 
 #include <QString>
 #include <QWidget>
@@ -231,11 +232,16 @@ private:
     // The marking step of a double click: the search panes look up the name
     // (yahoo, baidu, google) and the full name (so).
     void pointSearchPanesAt(const QString& name, const QString& fullName);
+    // The close step of the list: writes the selected names when they
+    // changed since they were loaded or last written.
+    void saveSelectedNames();
+    class ListView;   // what the list's handlers need of the window
 
     AppPaths paths_;
     bool shown_ = false;
     bool runActive_ = false;
     bool closePending_ = false;   // the window was closed during a run
+    list::SelectedNamesFile selectedNames_;
 };
 
 } // namespace app

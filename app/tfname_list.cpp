@@ -2,22 +2,141 @@
 // marking and the selected-names file, stepping.
 #include "tfname.h"
 
+#include "db/query.h"
+#include "list/details.h"
+#include "list/marking.h"
+#include "list/search.h"
+#include "list/stepping.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
 namespace app {
 
-void TFName::loadSelectedNames() {}
+class TFName::ListView : public list::MarkingView {
+public:
+    explicit ListView(TFName& w) : w_(w) {}
 
-void TFName::suiButton2Click() {}
-void TFName::N1Click() {}
-void TFName::N2Click() {}
-void TFName::N3Click() {}
-void TFName::N4Click() {}
-void TFName::N5Click() {}
-void TFName::N6Click() {}
-void TFName::CheckBox1Click() {}
-void TFName::suiDBGrid1CellClick(int) {}
-void TFName::suiDBGrid1DblClick() {}
-void TFName::suiButton7Click() {}
-void TFName::suiButton9Click() {}
-void TFName::suiButton10Click() {}
+    QString surnameText() const override { return w_.suiEdit1->text(); }
+
+    void setBox(Box box, const QString& text) override
+    {
+        QLineEdit* const boxes[] = {w_.Edit1, w_.Edit2, w_.Edit3, w_.Edit5, w_.Edit6, w_.Edit7};
+        boxes[box]->setText(text);
+    }
+
+    void clearRemarks() override { w_.suiMemo1->clear(); }
+    void addRemark(const QString& line) override { w_.suiMemo1->appendPlainText(line); }
+
+    QString selectedNames() const override { return w_.Memo2->toPlainText(); }
+
+    // At the end, without moving the user's cursor or losing the undo steps.
+    void appendToSelectedNames(const QString& text) override
+    {
+        QTextCursor end(w_.Memo2->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(text);
+    }
+
+    void pointSearchPanesAt(const QString& name, const QString& fullName) override
+    {
+        w_.pointSearchPanesAt(name, fullName);
+    }
+
+private:
+    TFName& w_;
+};
+
+// A file that cannot be read is reported and start-up goes on; the file is
+// kept, and moved aside before the list is first written.
+void TFName::loadSelectedNames()
+{
+    selectedNames_.setPath(paths_.selectedNamesFile());
+    try {
+        if (const auto text = selectedNames_.load())
+            Memo2->setPlainText(*text);
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// What the user typed into the list since the last double click is not lost
+// when the window closes; a failure is shown and the close goes on.
+void TFName::saveSelectedNames()
+{
+    guarded([this] {
+        const QString text = Memo2->toPlainText();
+        if (!selectedNames_.path().isEmpty() && !selectedNames_.holds(text))
+            selectedNames_.save(text);
+    });
+}
+
+void TFName::suiButton2Click()
+{
+    suiButton2->setEnabled(false);
+    guarded([this] {
+        try {
+            list::openList(*ADOQuery2, list::searchStatement(Edit4->text()));
+        } catch (...) {
+            suiButton2->setEnabled(true);
+            throw;
+        }
+        suiButton2->setEnabled(true);
+    });
+}
+
+namespace {
+void sortList(TFName& w, list::SortItem item)
+{
+    w.guarded([&] { list::openList(*w.ADOQuery2, list::sortStatement(item, w.Edit4->text())); });
+}
+}
+
+void TFName::N1Click() { sortList(*this, list::SortItem::Name); }
+void TFName::N2Click() { sortList(*this, list::SortItem::Pinyin); }
+void TFName::N3Click() { sortList(*this, list::SortItem::PlainPinyin); }
+void TFName::N4Click() { sortList(*this, list::SortItem::Elements); }
+void TFName::N5Click() { sortList(*this, list::SortItem::Strokes); }
+void TFName::N6Click() { sortList(*this, list::SortItem::Unlucky); }
+
+void TFName::CheckBox1Click()
+{
+    guarded([this] { list::setMarkedOnly(*ADOQuery2, CheckBox1->isChecked()); });
+}
+
+void TFName::suiDBGrid1CellClick(int)
+{
+    ListView view(*this);
+    list::showDetails(*ADOQuery2, *ADOQuery3, profile, view);
+}
+
+void TFName::suiDBGrid1DblClick()
+{
+    guarded([this] {
+        ListView view(*this);
+        list::toggleMark(*ADOQuery2, *ADOQuery3, profile, selectedNames_, view);
+    });
+}
+
+void TFName::suiButton7Click()
+{
+    guarded([this] { list::nextCharacter(*ADOQuery2); });
+}
+
+void TFName::suiButton9Click()
+{
+    guarded([this] { list::previousCharacter(*ADOQuery2); });
+}
+
+void TFName::suiButton10Click()
+{
+    guarded([this] {
+        list::nextSound(*ADOQuery2, *ADOQuery4, list::throttled([] { QCoreApplication::processEvents(); }));
+    });
+}
 
 } // namespace app

@@ -1,7 +1,11 @@
 #include "query.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <sqlite3.h>
+#include <utility>
 #include <unordered_set>
 
 namespace db {
@@ -35,6 +39,157 @@ size_t RowIds::bytes() const
 }
 
 // -------------------------------------------------------------------- Query
+
+namespace {
+
+// The tail of "select * from <table> <tail>" split into what comes before a
+// final "order by <column>" of one plain column, ascending, and that column.
+bool splitSingleColumnOrder(const QString& tail, QString* before, QString* column)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(.*)\\border\\s+by\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s+asc)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(tail);
+    if (!m.hasMatch())
+        return false;
+    *before = m.captured(1);
+    *column = m.captured(2);
+    return true;
+}
+
+// The engine sorts millions of rows slowly (about three seconds for the
+// pinyin of a default run), so a list ordered by one column sorts its row
+// identities itself: it reads "rowid, <column>" in one pass and sorts
+// fixed-size keys in memory. The order is the engine's: nulls first, then
+// integers by value or texts byte by byte (the binary collation of UTF-8);
+// equal values keep the order in which they were written. Reals, blobs, a
+// column mixing numbers and texts, or a file in another text encoding are
+// left to the engine: the function then returns false.
+struct SortKey {
+    uint64_t head;   // the integer, or the text's first 8 bytes, big-endian
+    uint32_t pos;    // the row's place in the order read
+    uint32_t len;    // a text's length in bytes
+};
+
+// Stable, one byte of the head at a time from the lowest; a byte that is the
+// same in every key costs no pass, so small numbers take one or two.
+void sortByHead(std::vector<SortKey>& keys)
+{
+    std::vector<size_t> counts(8 * 256);
+    for (const SortKey& k : keys)
+        for (int b = 0; b < 8; ++b)
+            ++counts[size_t(b) * 256 + ((k.head >> (8 * b)) & 0xFF)];
+    std::vector<SortKey> other;
+    for (int b = 0; b < 8; ++b) {
+        size_t* count = &counts[size_t(b) * 256];
+        if (std::find(count, count + 256, keys.size()) != count + 256)
+            continue;
+        if (other.empty())
+            other.resize(keys.size());
+        size_t at = 0;
+        for (int v = 0; v < 256; ++v)
+            at += std::exchange(count[v], at);
+        for (const SortKey& k : keys)
+            other[count[(k.head >> (8 * b)) & 0xFF]++] = k;
+        keys.swap(other);
+    }
+}
+
+// Whether the engine reads the rows in the statement's order from an index,
+// without sorting. With a condition it would then look up every row of the
+// index, which is slower than reading the table once: only a statement
+// without one is left to it.
+bool readsInOrder(Database& db, const QString& sql)
+{
+    Statement plan = db.prepare(QStringLiteral("explain query plan ") + sql);
+    while (plan.step())
+        if (plan.value(plan.columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE")))
+            return false;
+    return true;
+}
+
+bool readIdsInColumnOrder(Database& db, const QString& sql, const QVariantList& params, size_t rowsAtMost,
+                          RowIds& out)
+{
+    if (db.scalar(QStringLiteral("pragma encoding")).toString() != QLatin1String("UTF-8"))
+        return false;
+    Statement st = db.prepare(sql);
+    st.bindAll(params);
+    sqlite3_stmt* h = st.handle();
+
+    std::vector<SortKey> keys;
+    std::vector<qint64> ids;        // of the rows with a value, in the order read
+    std::vector<qint64> nullIds;
+    std::vector<uint64_t> tailAt;   // a text's bytes after the 8th, in tails
+    std::string tails;
+    keys.reserve(rowsAtMost);       // address space only, until written
+    ids.reserve(rowsAtMost);
+    int kind = SQLITE_NULL;
+
+    while (st.step()) {
+        const qint64 id = sqlite3_column_int64(h, 0);
+        const int type = sqlite3_column_type(h, 1);
+        if (type == SQLITE_NULL) {
+            nullIds.push_back(id);
+            continue;
+        }
+        if ((type != SQLITE_INTEGER && type != SQLITE_TEXT) || (kind != SQLITE_NULL && kind != type))
+            return false;
+        kind = type;
+        if (ids.size() >= std::numeric_limits<uint32_t>::max())
+            return false;
+        const auto pos = uint32_t(ids.size());
+        ids.push_back(id);
+        if (type == SQLITE_INTEGER) {
+            keys.push_back({uint64_t(sqlite3_column_int64(h, 1)) ^ (uint64_t(1) << 63), pos, 0});
+            continue;
+        }
+        const auto* text = sqlite3_column_text(h, 1);
+        const auto len = uint32_t(sqlite3_column_bytes(h, 1));
+        uint64_t head = 0;
+        for (uint32_t i = 0; i < 8; ++i)
+            head = (head << 8) | (i < len ? text[i] : 0);
+        keys.push_back({head, pos, len});
+        if (tailAt.empty())
+            tailAt.reserve(rowsAtMost);
+        tailAt.push_back(tails.size());
+        if (len > 8)
+            tails.append(reinterpret_cast<const char*>(text) + 8, len - 8);
+    }
+
+    sortByHead(keys);
+    // Texts with equal heads are equal up to the shorter one's length, unless
+    // both go on past the 8th byte: such runs are ordered by the rest.
+    if (kind == SQLITE_TEXT) {
+        const auto byRest = [&](const SortKey& a, const SortKey& b) {
+            if (a.len > 8 && b.len > 8) {
+                const int c = std::memcmp(tails.data() + tailAt[a.pos], tails.data() + tailAt[b.pos],
+                                          std::min(a.len, b.len) - 8);
+                if (c != 0)
+                    return c < 0;
+            }
+            return a.len < b.len;
+        };
+        for (auto run = keys.begin(); run != keys.end();) {
+            auto end = run + 1;
+            bool differ = false;
+            for (; end != keys.end() && end->head == run->head; ++end)
+                differ = differ || end->len != run->len || end->len > 8;
+            if (differ)
+                std::stable_sort(run, end, byRest);
+            run = end;
+        }
+    }
+
+    out.clear();
+    for (qint64 id : nullIds)
+        out.push(id);
+    for (const SortKey& k : keys)
+        out.push(ids[k.pos]);
+    return true;
+}
+
+} // namespace
 
 Query::Query(Database& db, QObject* parent) : QObject(parent), db_(db) { db_.attach(this); }
 
@@ -84,15 +239,33 @@ void Query::open()
             static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                                     QRegularExpression::CaseInsensitiveOption);
             QString idSql = QStringLiteral("select rowid from ") + m.captured(1) + m.captured(2);
-            if (!orderBy.match(m.captured(2)).hasMatch())
-                idSql += QStringLiteral(" order by rowid");
-            Statement ids = db_.prepare(idSql);
-            ids.bindAll(params_);
+            QString before, column;
+            bool ordered = false;
+            if (splitSingleColumnOrder(m.captured(2), &before, &column)
+                && !(before.trimmed().isEmpty() && readsInOrder(db_, idSql))) {
+                try {
+                    const qint64 lastId =
+                        db_.scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong();
+                    ordered = readIdsInColumnOrder(db_,
+                                                   QStringLiteral("select rowid, ") + column + QStringLiteral(" from ")
+                                                       + m.captured(1) + before + QStringLiteral(" order by rowid"),
+                                                   params_, size_t(qBound(qint64(0), lastId, qint64(1) << 28)), ids_);
+                } catch (const Error&) {
+                    // Not a column of the table, say: the engine says what is wrong.
+                }
+            }
+            if (!ordered) {
+                ids_.clear();
+                if (!orderBy.match(m.captured(2)).hasMatch())
+                    idSql += QStringLiteral(" order by rowid");
+                Statement ids = db_.prepare(idSql);
+                ids.bindAll(params_);
+                while (ids.step())
+                    ids_.push(ids.int64(0));
+            }
             rowStmt_ = std::make_unique<Statement>(
                 db_.prepare(QStringLiteral("select * from ") + m.captured(1) + QStringLiteral(" where rowid=?")));
             table_ = m.captured(1);
-            while (ids.step())
-                ids_.push(ids.int64(0));
             kept = false;
         } catch (const Error&) {
             // A table without row identities (a view, say): keep the values.

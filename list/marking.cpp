@@ -1,0 +1,25 @@
+#include "marking.h"
+
+#include "db/query.h"
+#include "selectednames.h"
+
+namespace list {
+
+void toggleMark(db::Query& list, db::Query& remarks, const generate::SurnameProfile& profile,
+                SelectedNamesFile& file, MarkingView& view)
+{
+    if (!list.isOpen() || list.eof())
+        return;
+    const bool marked = !list.boolean(QStringLiteral("Flag"));
+    list.post(QStringLiteral("Flag"), marked);
+    const QString name = list.text(QStringLiteral("Name"));
+    const QString fullName = view.surnameText() + name;
+    showDetails(list, remarks, profile, view);
+    if (!marked)
+        return;
+    view.appendToSelectedNames(lineToAppend(view.selectedNames(), fullName));
+    file.save(view.selectedNames());
+    view.pointSearchPanesAt(name, fullName);
+}
+
+} // namespace list

@@ -1,0 +1,78 @@
+#include "search.h"
+
+#include "db/query.h"
+
+namespace list {
+
+namespace {
+
+// The four columns of a search, each a pattern around the one bound text.
+// End pieces differ between the sort items only in a trailing blank.
+QString condition(const QString& endPiece)
+{
+    const QString around = QStringLiteral(" Like '%' || ?1 || '%");
+    return QStringLiteral("where  Name") + around + QStringLiteral("' or  py") + around
+        + QStringLiteral("' or  wuxing") + around + QStringLiteral("'  or  py1") + around + endPiece;
+}
+
+struct SortPieces {
+    const char* endPiece;
+    const char* orderPiece;
+};
+
+SortPieces piecesOf(SortItem item)
+{
+    switch (item) {
+    case SortItem::Name:
+        return {"'", "  order by name "};
+    case SortItem::Pinyin:
+        return {"' ", "  order by py "};
+    case SortItem::PlainPinyin:
+        return {"'", "  order by py1 "};
+    case SortItem::Elements:
+        return {"' ", "  order by wuxing "};
+    case SortItem::Strokes:
+        return {"'", "  order by strokes "};
+    case SortItem::Unlucky:
+        break;
+    }
+    return {"'", "  order by xiong "};
+}
+
+const QString wholeList = QStringLiteral("select * from tName ");
+
+} // namespace
+
+ListStatement searchStatement(const QString& text)
+{
+    return {wholeList + condition(QStringLiteral("'")), {text}};
+}
+
+ListStatement sortStatement(SortItem item, const QString& searchBoxText)
+{
+    const SortPieces pieces = piecesOf(item);
+    ListStatement st{wholeList, {}};
+    if (!searchBoxText.isEmpty() && searchBoxText != searchHint) {
+        st.sql += condition(QString::fromLatin1(pieces.endPiece));
+        st.params << searchBoxText;
+    }
+    st.sql += QString::fromLatin1(pieces.orderPiece);
+    return st;
+}
+
+void openList(db::Query& list, const ListStatement& statement)
+{
+    list.close();
+    list.setSql(statement.sql, statement.params);
+    list.open();
+}
+
+void setMarkedOnly(db::Query& list, bool ticked)
+{
+    list.setFiltered(false);
+    list.setFilterText(QStringLiteral("Flag=true"));
+    if (ticked)
+        list.setFiltered(true);
+}
+
+} // namespace list

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+class Query;
+}
+
+namespace list {
+
+// The search box's text before the user types into it. The sort items treat
+// it like an empty box; the search button searches for it as it stands.
+inline const QString searchHint = QStringLiteral("字或者拼音");
+
+// A statement that opens the name list, with the values it binds.
+struct ListStatement {
+    QString sql;
+    QVariantList params;
+};
+
+// The six sort items of the grid's popup menu, in menu order.
+enum class SortItem { Name, Pinyin, PlainPinyin, Elements, Strokes, Unlucky };
+
+// The names whose characters, pinyin with or without tones, or elements
+// contain the text. The text is bound, never pasted into the statement, so
+// a quote is just a character; "%" and "_" keep their pattern meaning.
+ListStatement searchStatement(const QString& text);
+
+// The whole list, or the names the box's text finds, ordered by the item's
+// column.
+ListStatement sortStatement(SortItem item, const QString& searchBoxText);
+
+// Closes the list, sets the statement and opens it. A statement that fails
+// leaves the list closed.
+void openList(db::Query& list, const ListStatement& statement);
+
+// The marked-only filter follows the "选中" box: switched off, given its
+// text, and switched on again while the box is ticked. A real switch puts
+// the list on its first row.
+void setMarkedOnly(db::Query& list, bool ticked);
+
+} // namespace list

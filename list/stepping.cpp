@@ -1,0 +1,68 @@
+#include "stepping.h"
+
+#include "db/query.h"
+#include "details.h"
+
+#include <QElapsedTimer>
+#include <memory>
+
+namespace list {
+
+namespace {
+QString firstCharacterOfName(const db::Query& list) { return firstCharacter(list.text(QStringLiteral("Name"))); }
+}
+
+void nextCharacter(db::Query& list)
+{
+    if (!list.isOpen() || list.eof())
+        return;
+    const QString c = firstCharacterOfName(list);
+    while (!list.eof()) {
+        if (firstCharacterOfName(list) != c)
+            return;
+        list.next();
+    }
+}
+
+void previousCharacter(db::Query& list)
+{
+    if (!list.isOpen() || list.eof())
+        return;
+    const QString c = firstCharacterOfName(list);
+    while (!list.bof()) {
+        if (firstCharacterOfName(list) != c)
+            return;
+        list.prior();
+    }
+}
+
+void nextSound(db::Query& list, db::Query& lookup, const std::function<void()>& processEvents)
+{
+    if (!list.isOpen() || list.eof())
+        return;
+    const QString c = firstCharacterOfName(list);
+    lookup.close();
+    lookup.setSql(QStringLiteral("select * from tWord where Word =?"), {c});
+    lookup.open();
+    const QString p = lookup.text(QStringLiteral("py1"));
+    while (list.isOpen() && !list.eof()) {
+        if (p.isEmpty() || !list.text(QStringLiteral("py1")).contains(p, Qt::CaseSensitive))
+            return;
+        processEvents();
+        list.next();
+    }
+}
+
+std::function<void()> throttled(std::function<void()> processEvents, int intervalMs)
+{
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    return [since, intervalMs, processEvents = std::move(processEvents)] {
+        if (since->elapsed() < intervalMs)
+            return;
+        processEvents();
+        since->restart();
+    };
+}
+
+} // namespace list
