@@ -50,7 +50,7 @@ Hosts Hosts::load(const QString& settingsFile)
     }
     QSettings ini(settingsFile, QSettings::IniFormat);
     if (!info.isReadable() || ini.status() != QSettings::NoError)
-        h.fileProblem_ = QStringLiteral("设置文件 %1 读不出来（%2）。")
+        h.fileProblem_ = QStringLiteral("设置文件 %1 读不出来（%2）。\n")
                              .arg(QDir::toNativeSeparators(settingsFile),
                                   info.isReadable() ? QStringLiteral("格式有错") : QStringLiteral("没有读的权限"));
     ini.beginGroup(QStringLiteral("hosts"));

@@ -62,6 +62,8 @@ private slots:
                                             << "" << "http://s.example/?a=1";
         QTest::newRow("another scheme is refused") << QByteArray("[hosts]\nsite=ftp://s.example\n") << Service::Site
                                                    << "" << "ftp://s.example";
+        QTest::newRow("a damaged file is named") << QByteArray("[hosts\nsite=\n") << Service::Analysis << ""
+                                                 << "格式有错";
         QTest::newRow("a refused search has no default")
             << QByteArray("[hosts]\nyahoo=javascript:alert(1)\n") << Service::Yahoo << "" << "yahoo=";
     }
