@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -278,6 +279,14 @@ void TFName::buildPages(QWidget*)
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fill(suiTabSheet7, Memo2);
 
+    runProgress = new QProgressBar(suiPageControl1);
+    runProgress->setObjectName(QStringLiteral("runProgress"));
+    runProgress->setFixedSize(300, 16);
+    runProgress->setTextVisible(true);
+    runProgress->setAlignment(Qt::AlignCenter);
+    runProgress->hide();
+    suiPageControl1->setCornerWidget(runProgress, Qt::TopRightCorner);
+
     suiPageControl1->setCurrentIndex(0);
     // Only the page shown takes input.
     auto enableShown = [this](int shown) {
@@ -436,6 +445,13 @@ void TFName::FormShow()
 
 void TFName::closeEvent(QCloseEvent* e)
 {
+    // A run stops at its next row and closes the window when it has ended.
+    if (runActive_) {
+        StopRequested = true;
+        closePending_ = true;
+        e->ignore();
+        return;
+    }
     FormClose();
     e->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "generate/surname.h"
 #include "generate/surnameprofile.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -55,6 +57,7 @@ public:
     ~TFName() override;
 
     const AppPaths& paths() const { return paths_; }
+    bool isRunning() const { return runActive_; }
 
     // ---- controls of the top panel
     QFrame* Panel1;
@@ -101,6 +104,7 @@ public:
     QPushButton* suiButton7;
     QPushButton* suiButton9;
     QPushButton* suiButton10;
+    QProgressBar* runProgress;   // shown during a run only, beside the page tabs
 
     // ---- pages
     SkinFrame* suiForm1;
@@ -217,6 +221,11 @@ private:
     void openNameList();
     void navigateBannerPane();
     void LoadLastSurname();
+
+    // The generation runs.
+    bool BeginRun(generate::LookUpVariant variant);
+    void runGeneration(bool anyCombination);
+    void finishRun();
     void navigateSearchPanes();
     void navigateSoPane();
     // The marking step of a double click: the search panes look up the name
@@ -225,6 +234,8 @@ private:
 
     AppPaths paths_;
     bool shown_ = false;
+    bool runActive_ = false;
+    bool closePending_ = false;   // the window was closed during a run
 };
 
 } // namespace app

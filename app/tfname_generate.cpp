@@ -2,14 +2,204 @@
 // restore of the last surname at show.
 #include "tfname.h"
 
+#include "db/query.h"
+#include "generate/filterclause.h"
+#include "generate/generator.h"
+#include "list/namelistmodel.h"
+#include "messagebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "spinedit.h"
+
 namespace app {
 
-void TFName::suiButton1Click() {}
+namespace {
+// A row takes a few milliseconds; painting the window after each of them
+// would cost more than making the names. So the view handles the window's
+// events, and shows the character in hand and the progress, at most every
+// 15 ms: a click on "中断" is still seen at once.
+class WindowRunView : public generate::RunView {
+public:
+    explicit WindowRunView(TFName& w) : w_(w) {}
+    void showCharacter(const QString& word) override { word_ = word; }
+    void showProgress(int done, int total, qint64 names) override
+    {
+        done_ = done;
+        total_ = total;
+        names_ = names;
+    }
+    void reportRowError(const QString& text) override
+    {
+        show();
+        MessageBox::information(&w_, text);
+    }
+    void processEvents() override
+    {
+        if (sinceEvents_.isValid() && sinceEvents_.elapsed() < 15)
+            return;
+        show();
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
+    void keepPainting() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    bool stopRequested() override { return w_.StopRequested; }
+    QString secondTone() override { return w_.suiComboBox2->currentText(); }
 
-void TFName::suiButton4Click() {}
+    // Puts what the run has reported so far on the window.
+    void show()
+    {
+        if (!word_.isNull())
+            w_.Label5->setText(word_);
+        w_.runProgress->setRange(0, qMax(total_, 1));
+        w_.runProgress->setValue(done_);
+        w_.runProgress->setFormat(QStringLiteral("%1/%2 字 · 已生成 %3 个名字").arg(done_).arg(total_).arg(names_));
+    }
+
+private:
+    TFName& w_;
+    QElapsedTimer sinceEvents_;
+    QString word_;
+    int done_ = 0;
+    int total_ = 0;
+    qint64 names_ = 0;
+};
+}
+
+void TFName::suiButton1Click()
+{
+    guarded([this] { runGeneration(false); });
+}
+
+void TFName::suiButton4Click()
+{
+    guarded([this] { runGeneration(true); });
+}
 
 void TFName::suiButton3Click() { StopRequested = true; }
 
-void TFName::LoadLastSurname() {}
+// The start of both runs: the question, the surname and its profile.
+// False when the run ends here.
+bool TFName::BeginRun(generate::LookUpVariant variant)
+{
+    StopRequested = false;
+    if (MessageBox::question(this, QStringLiteral("是否要生成吗?"), QStringLiteral("你要耐心等一段时间"))
+        != MessageBox::Answer::Yes)
+        return false;
+    suiButton1->setEnabled(false);
+    suiButton4->setEnabled(false);
+    if (suiEdit1->text().isEmpty()) {
+        MessageBox::information(this, QStringLiteral("请输入姓"));
+        suiButton1->setEnabled(true);
+        suiButton4->setEnabled(true);
+        return false;
+    }
+    DataSource1->setEnabled(false);
+    profile = generate::lookUpSurname(*ADOQuery2, suiEdit1->text(), variant);
+    Edit2->setText(profile.PY);
+    Edit3->setText(profile.YD);
+    generate::storeSurnameProfile(adoConnData, profile);
+    return true;
+}
+
+void TFName::runGeneration(bool anyCombination)
+{
+    if (runActive_)
+        return;
+    generate::RunRequest request;
+    request.kind = anyCombination ? generate::RunKind::AnyCombination
+        : suiSpinEdit1->value() == 1 ? generate::RunKind::OneCharacter
+                                     : generate::RunKind::TwoCharacters;
+    // A tone that is no tone is reported before anything changes.
+    if (!anyCombination) {
+        const std::optional<int> first = generate::parseTone(suiComboBox1->currentText());
+        if (!first) {
+            MessageBox::information(this, generate::invalidToneMessage(QStringLiteral("第一字音调"), suiComboBox1->currentText()));
+            return;
+        }
+        request.firstTone = *first;
+        if (request.kind == generate::RunKind::TwoCharacters && !generate::parseTone(suiComboBox2->currentText())) {
+            MessageBox::information(this, generate::invalidToneMessage(QStringLiteral("第二字音调"), suiComboBox2->currentText()));
+            return;
+        }
+    }
+
+    runActive_ = true;
+    WindowRunView view(*this);
+    generate::Generator generator(adoConnData, *ADOQuery1, view);
+    generate::RunOutcome outcome;
+    try {
+        if (!BeginRun(anyCombination ? generate::LookUpVariant::AnyCombination : generate::LookUpVariant::TonePattern)) {
+            runActive_ = false;
+            return;
+        }
+        request.filter = generate::filterClause({CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
+                                                 CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(),
+                                                 CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()});
+        runProgress->show();
+        outcome = generator.run(request);
+        view.show();
+    } catch (...) {
+        view.show();
+        generator.recover();
+        try {
+            finishRun();
+        } catch (...) {
+            // The error that ended the run is the one to show.
+        }
+        throw;
+    }
+    finishRun();
+    if (!outcome.toneError.isEmpty())
+        MessageBox::information(this, outcome.toneError);
+}
+
+// The end of every run, also of one that failed: the list shows the names
+// sorted, and the buttons and the grid work again.
+void TFName::finishRun()
+{
+    runProgress->hide();
+    const auto done = [this] {
+        suiButton1->setEnabled(true);
+        suiButton4->setEnabled(true);
+        DataSource1->setEnabled(true);
+        runActive_ = false;
+        if (closePending_)
+            QTimer::singleShot(0, this, &QWidget::close);
+    };
+    try {
+        ADOQuery2->close();
+        ADOQuery2->setSql(QStringLiteral("select * from tName order by Name,py"));
+        db::ProgressScope busy(adoConnData, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        ADOQuery2->open();
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+}
+
+void TFName::LoadLastSurname()
+{
+    generate::SurnameProfile last;
+    if (!generate::loadLastSurname(*ADOQuery3, last))
+        return;
+    suiEdit1->setText(last.Word);
+    Edit1->setText(last.Word);
+    Edit3->setText(last.YD);
+    Edit2->setText(last.PY);
+    Edit5->setText(last.wuxing);
+    Edit6->setText(last.strokes);
+    Edit7->setText(last.xiong);
+    profile = last;
+}
 
 } // namespace app

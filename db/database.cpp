@@ -3,9 +3,13 @@
 #include "query.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <sqlite3.h>
 
 namespace db {
@@ -128,6 +132,16 @@ void Statement::run()
     sqlite3_reset(stmt_);
 }
 
+QString Statement::expandedSql() const
+{
+    char* text = sqlite3_expanded_sql(stmt_);
+    if (!text)
+        return sql_;
+    const QString out = QString::fromUtf8(text);
+    sqlite3_free(text);
+    return out;
+}
+
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
 QString Statement::columnName(int column) const
@@ -197,7 +211,8 @@ void Database::open()
     if (info.isFile() && !hasSqliteHeader(path_))
         failOpen(SQLITE_NOTADB, QString());
 
-    int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // Serialised: execAside lets a second thread wait on the disk.
+    int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK)
         failOpen(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(db_, 0);
@@ -213,8 +228,8 @@ void Database::create(const QString& path)
 {
     close();
     path_ = path;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK)
         failOpen(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
@@ -252,6 +267,36 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
     return st.step() ? st.value(0) : QVariant();
 }
 
+void Database::execAside(const QString& sql, const std::function<void()>& tick)
+{
+    Statement st = prepare(sql);
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            st.run();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+        cv.notify_one();
+    });
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m);
+            if (cv.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; }))
+                break;
+        }
+        tick();
+    }
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
 void Database::execScript(const QString& sql)
 {
     char* err = nullptr;
@@ -267,6 +312,31 @@ qint64 Database::changes() { return sqlite3_changes64(handle()); }
 void Database::attach(Query* q) { queries_.push_back(q); }
 
 void Database::detach(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+
+// ------------------------------------------------------------ ProgressScope
+
+ProgressScope::ProgressScope(Database& db, std::function<void()> tick, int intervalMs)
+    : db_(db.handle()), tick_(std::move(tick)), intervalMs_(intervalMs)
+{
+    timer_.start();
+    sqlite3_progress_handler(db_, 2000, &ProgressScope::callback, this);
+}
+
+ProgressScope::~ProgressScope()
+{
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+}
+
+int ProgressScope::callback(void* self)
+{
+    auto* scope = static_cast<ProgressScope*>(self);
+    const qint64 now = scope->timer_.elapsed();
+    if (now - scope->last_ >= scope->intervalMs_) {
+        scope->last_ = now;
+        scope->tick_();
+    }
+    return 0;
+}
 
 QString displayText(const QVariant& v)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -42,6 +44,7 @@ public:
     bool isNull(int column) const;
 
     QString sql() const { return sql_; }
+    QString expandedSql() const;   // the text with the values bound now written in
     sqlite3_stmt* handle() const { return stmt_; }
 
 private:
@@ -75,6 +78,12 @@ public:
     Statement prepare(const QString& sql);
     void exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs one statement on a second thread while this one calls `tick`
+    // every few milliseconds: for statements that spend long inside the
+    // engine without coming back (a commit's flush to disk, emptying a
+    // table of millions of rows), during which the window must go on. The
+    // connection serialises its use, so `tick` must not use it.
+    void execAside(const QString& sql, const std::function<void()>& tick);
     void execScript(const QString& sql);   // several statements of our own, no values
     qint64 changes();
 
@@ -95,6 +104,25 @@ private:
     QString path_;
     int busyTimeoutMs_ = 2000;
     std::vector<Query*> queries_;
+};
+
+// While it lives, `tick` is called about every `intervalMs` milliseconds
+// from inside the statements that run on the connection, so that a long
+// statement does not freeze the window. `tick` must not use the connection.
+class ProgressScope {
+public:
+    ProgressScope(Database& db, std::function<void()> tick, int intervalMs = 25);
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    static int callback(void* self);
+    sqlite3* db_;
+    std::function<void()> tick_;
+    int intervalMs_;
+    qint64 last_ = 0;
+    QElapsedTimer timer_;
 };
 
 // Text as the name list shows it: null is empty, numbers are decimal digits.

@@ -318,6 +318,12 @@ private slots:
         QVERIFY2(shown[0].text.contains(f.folder.dataFile()), qPrintable(shown[0].text));
         QVERIFY(!f->ADOQuery2->isOpen());
         QVERIFY(!QFile::exists(f.folder.dataFile()));
+        // Showing tries the connection again to restore the last surname.
+        f->show();
+        const auto atShow = MessageBox::takeShown();
+        QCOMPARE(atShow.size(), 1);
+        QVERIFY(atShow[0].text.contains(f.folder.dataFile()));
+        QVERIFY(!QFile::exists(f.folder.dataFile()));
         // Everything that needs no database still works.
         f->Memo2->setPlainText(QStringLiteral("张明"));
         f->suiEdit1->setText(QStringLiteral(" 张 "));
@@ -385,8 +391,8 @@ private slots:
     void closeWithoutDataFileStillCloses()
     {
         WindowFixture f(false);
-        MessageBox::takeShown();
         f->show();
+        MessageBox::takeShown();
         QVERIFY(f->close());
         QCOMPARE(MessageBox::takeShown().size(), 1);
         QVERIFY(!QFile::exists(f.folder.dataFile()));

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace dict {
+
+// Where the builder finds its input.
+struct Sources {
+    QString unihanFolder;   // the Unihan files (Debian: /usr/share/unicode)
+    QString listFolder;     // our curated lists
+};
+
+// One row of tWord: one reading of one character.
+struct WordRow {
+    QString word;
+    QString py;        // with tone mark
+    int tone = 0;      // 1-4, 0 neutral
+    QString plain;     // ASCII, ü as v
+    int strokes = 0;
+    QString surname;   // "1" or "0"
+    QString sex;       // "男", "女" or empty
+    QString unlucky;   // "1" or "0"
+    QString element;   // 金 木 水 火 土
+    QString remark;
+    int level = 0;     // 1, 2 or 3: the character's level in the 2013 table
+};
+
+// How the marks of one character were decided, for whoever reviews the lists.
+struct CharNote {
+    QString word;
+    int level = 0;
+    QString readings;
+    QString element, elementRule;
+    QString surnameRule;   // empty when not a surname
+    QString sex;
+    QString unluckyRule;   // empty when acceptable
+    QString gloss;
+};
+
+struct Dictionary {
+    QList<WordRow> rows;     // characters in table order, each one's main reading first
+    QList<CharNote> notes;   // one per character
+};
+
+// Reads Unihan and the lists and applies the rules. Any fault of the input
+// raises dict::Error with a message naming the file.
+Dictionary buildDictionary(const Sources& sources);
+
+// Writes a complete data file: the schema, tWord filled, every other table
+// empty. It is written beside `output` under a temporary name and renamed
+// over `output` only when complete.
+void writeDataFile(const Dictionary& dictionary, const QString& output);
+
+// A tab-separated table of every character and the rule behind each mark.
+void writeReport(const Dictionary& dictionary, const QString& path);
+
+} // namespace dict

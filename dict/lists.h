@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace dict {
+
+// Where a list names a character: "male.txt:12".
+struct Mention {
+    QString file;
+    int line = 0;
+    QString where() const { return QStringLiteral("%1:%2").arg(file).arg(line); }
+};
+
+using CharMentions = QHash<char32_t, Mention>;
+
+// The curated lists kept beside the builder. Each file starts with a header
+// that says what it holds and the rule behind it.
+struct CuratedLists {
+    CharMentions surnames;                        // surnames.txt
+    QHash<char32_t, QString> surnameReadings;     // "单(shàn)": the reading used as a surname
+    CharMentions male, female;                    // male.txt, female.txt
+    CharMentions unlucky;                         // unlucky.txt
+    CharMentions allowed;                         // allowed.txt: never unlucky
+    QStringList glossWords;                       // unlucky-glosses.txt
+    QRegularExpression glossRule;                 // the words as one pattern
+    QHash<char32_t, QString> charElements;        // element-chars.txt
+    CharMentions charElementMentions;
+    QHash<QString, QString> radicalElements;      // element-radicals.txt: "167" -> "金"
+    QHash<QString, QString> initialElements;      // element-initials.txt: "zh" -> "金", "" -> "土"
+
+    // Whether an English gloss holds one of the unlucky words.
+    bool glossIsUnlucky(const QString& gloss, QString* word = nullptr) const;
+};
+
+inline const QStringList listFiles{
+    QStringLiteral("surnames.txt"),      QStringLiteral("male.txt"),
+    QStringLiteral("female.txt"),        QStringLiteral("unlucky.txt"),
+    QStringLiteral("allowed.txt"),       QStringLiteral("unlucky-glosses.txt"),
+    QStringLiteral("element-chars.txt"), QStringLiteral("element-radicals.txt"),
+    QStringLiteral("element-initials.txt"),
+};
+
+inline const QStringList elements{QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"),
+                                  QStringLiteral("火"), QStringLiteral("土")};
+
+// Reads every list from `folder`. A missing file, a line it cannot read, a
+// character listed as both male and female, as unlucky and as a good name
+// character, or given two elements raises dict::Error naming file and line.
+CuratedLists readLists(const QString& folder);
+
+} // namespace dict

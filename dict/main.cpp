@@ -1,0 +1,82 @@
+// dictbuild: makes the program's data file from the Unihan database and our
+// curated lists. Run by the build; see README.md beside this file.
+
+#include "builder.h"
+#include "error.h"
+#include "unihan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: dictbuild [--unihan FOLDER] [--lists FOLDER] [--report FILE] OUTPUT\n"
+                 "  --unihan  folder of the Unihan files (default " JIAMING_UNIHAN_DIR ")\n"
+                 "  --lists   folder of the curated lists (default " JIAMING_DICT_LISTS ")\n"
+                 "  --report  also write a table of every character and the rule behind each mark\n");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    dict::Sources sources{QStringLiteral(JIAMING_UNIHAN_DIR), QStringLiteral(JIAMING_DICT_LISTS)};
+    QString report;
+    QString output;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--unihan") && hasValue)
+            sources.unihanFolder = args.at(++i);
+        else if (a == QLatin1String("--lists") && hasValue)
+            sources.listFolder = args.at(++i);
+        else if (a == QLatin1String("--report") && hasValue)
+            report = args.at(++i);
+        else if (!a.startsWith(QLatin1String("--")) && output.isEmpty())
+            output = a;
+        else {
+            usage();
+            return 2;
+        }
+    }
+    if (output.isEmpty()) {
+        usage();
+        return 2;
+    }
+
+    QStringList missing;
+    for (const QString& f : dict::unihanFiles) {
+        const QString path = QDir(sources.unihanFolder).filePath(f);
+        if (!QFileInfo::exists(path))
+            missing << path;
+    }
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr,
+                     "dictbuild: cannot build the dictionary: %s missing.\n"
+                     "dictbuild: the Unihan files come with the Debian package unicode-data; "
+                     "scripts/install-deps installs it.\n",
+                     qPrintable(missing.join(QLatin1String(", ")) + (missing.size() == 1 ? " is" : " are")));
+        return 1;
+    }
+
+    try {
+        const dict::Dictionary d = dict::buildDictionary(sources);
+        dict::writeDataFile(d, output);
+        if (!report.isEmpty())
+            dict::writeReport(d, report);
+        std::printf("dictbuild: %lld characters, %lld readings -> %s\n", qlonglong(d.notes.size()),
+                    qlonglong(d.rows.size()), qPrintable(output));
+    } catch (const dict::Error& e) {
+        std::fprintf(stderr, "dictbuild: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

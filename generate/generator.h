@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+class Query;
+}
+
+namespace generate {
+
+// What a run needs from the window.
+struct RunView {
+    virtual ~RunView() = default;
+    virtual void showCharacter(const QString& word) = 0;                   // the first character in hand
+    virtual void showProgress(int done, int total, qint64 names) = 0;
+    virtual void reportRowError(const QString& text) = 0;                  // an OK box; the run goes on
+    virtual void processEvents() = 0;                                      // after every row
+    virtual void keepPainting() = 0;                                       // inside long statements: no input
+    virtual bool stopRequested() = 0;
+    virtual QString secondTone() = 0;                                      // read anew for every row
+};
+
+enum class RunKind { OneCharacter, TwoCharacters, AnyCombination };
+
+struct RunRequest {
+    RunKind kind = RunKind::TwoCharacters;
+    int firstTone = 0;        // tone-pattern runs
+    QString filter;           // the clause of the exclusion boxes
+};
+
+struct RunOutcome {
+    int firstCharacters = 0;  // in the selection
+    int done = 0;             // processed
+    qint64 names = 0;         // inserted
+    bool stopped = false;
+    QString toneError;        // the second tone turned invalid during the run
+};
+
+// A tone as typed: a whole number from 0 to 4, blanks around it allowed.
+std::optional<int> parseTone(const QString& text);
+QString invalidToneMessage(const QString& which, const QString& text);
+
+// The selections and statements of a run, for the kinds of run.
+QString firstCharacterSelection(RunKind kind, const QString& filter);
+QString rowStatement(RunKind kind, const QString& filter);
+
+inline const QString nameListIndex = QStringLiteral("tName_Name_py");
+
+// Empties tName and fills it: one statement per first character, which for
+// two-character names makes every name that begins with that character at
+// once. The names of one run are written in one transaction: committing
+// every statement would cost two disk flushes each, and a failing statement
+// undoes only itself, so a stop or an error keeps what was made before it. The
+// index that serves the sorted list is kept up to date as the names go in:
+// the list can be shown at once when the run ends, however it ends.
+class Generator {
+public:
+    Generator(db::Database& db, db::Query& firstCharacters, RunView& view);
+    RunOutcome run(const RunRequest& request);
+
+    // After a run that failed outside its row statements: keeps what was
+    // made and makes sure the list can be sorted. Never raises.
+    void recover();
+
+private:
+    void commitNow();
+    void ensureIndex();
+    db::Database& db_;
+    db::Query& first_;
+    RunView& view_;
+};
+
+} // namespace generate

@@ -1,0 +1,95 @@
+#include "surname.h"
+
+#include "db/query.h"
+#include "db/text.h"
+
+namespace generate {
+
+SurnameParts splitSurname(const QString& typed)
+{
+    SurnameParts parts;
+    const int n = db::gbkByteLength(typed);
+    if (n == 2) {
+        parts.first = typed;
+        parts.lookUp = true;
+    } else if (n >= 4) {
+        // A character belongs to the part in which its bytes end.
+        int bytes = 0;
+        for (const QChar c : typed) {
+            bytes += c.unicode() < 0x80 ? 1 : 2;
+            if (bytes <= 2)
+                parts.first += c;
+            else if (bytes <= 4)
+                parts.second += c;
+            else
+                break;
+        }
+        parts.lookUp = true;
+    }
+    return parts;
+}
+
+namespace {
+bool lookUp(db::Query& q, const QString& text)
+{
+    q.close();
+    q.setSql(QStringLiteral("select * from tWord where Word like ?"),
+             {QStringLiteral("%") + text + QStringLiteral("%")});
+    q.open();
+    return q.recordCount() > 0;
+}
+}
+
+SurnameProfile lookUpSurname(db::Query& q, const QString& typed, LookUpVariant variant)
+{
+    SurnameProfile p;
+    const SurnameParts parts = splitSurname(typed);
+    if (!parts.lookUp)
+        return p;
+    if (lookUp(q, parts.first)) {
+        p.Word = parts.first;
+        p.PY = q.text(QStringLiteral("PY"));
+        p.YD = q.text(QStringLiteral("YD"));
+        p.wuxing = q.text(QStringLiteral("wuxing"));
+        p.strokes = q.text(QStringLiteral("strokes"));
+        p.xiong = q.text(QStringLiteral("xiong"));
+    }
+    if (parts.second.isEmpty())
+        return p;
+    if (lookUp(q, parts.second)) {
+        p.Word += parts.second;
+        p.PY += q.text(QStringLiteral("PY"));
+        p.YD += q.text(QStringLiteral("YD"));
+        p.wuxing += q.text(QStringLiteral("wuxing"));
+        if (variant == LookUpVariant::AnyCombination)
+            p.PY += q.text(QStringLiteral("Xing"));
+        p.strokes = QString::number(p.strokes.toLongLong() + q.integer(QStringLiteral("strokes")));
+        p.xiong += q.text(QStringLiteral("xiong"));
+    }
+    return p;
+}
+
+void storeSurnameProfile(db::Database& db, const SurnameProfile& p)
+{
+    db.exec(QStringLiteral("delete from TXing"));
+    db.exec(QStringLiteral("insert into TXing(word,xing,Dao,strokes,wuxing,xiong) values(?,?,?,?,?,?)"),
+            {p.Word, p.PY, p.YD, p.strokes, p.wuxing, p.xiong});
+}
+
+bool loadLastSurname(db::Query& q, SurnameProfile& p)
+{
+    q.close();
+    q.setSql(QStringLiteral("select * from txing "));
+    q.open();
+    if (q.recordCount() == 0)
+        return false;
+    p.Word = q.text(QStringLiteral("word"));
+    p.PY = q.text(QStringLiteral("xing"));
+    p.YD = q.text(QStringLiteral("Dao"));
+    p.wuxing = q.text(QStringLiteral("wuxing"));
+    p.strokes = q.text(QStringLiteral("strokes"));
+    p.xiong = q.text(QStringLiteral("xiong"));
+    return true;
+}
+
+} // namespace generate

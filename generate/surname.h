@@ -1,0 +1,39 @@
+#pragma once
+
+#include "surnameprofile.h"
+
+namespace db {
+class Database;
+class Query;
+}
+
+namespace generate {
+
+// The two runs look the surname up alike, except that the any-combination
+// run also appends the second character's Xing to the pinyin.
+enum class LookUpVariant { TonePattern, AnyCombination };
+
+// Fills `profile` from the dictionary rows whose Word contains the surname
+// (or its first and second character), as the run start shows and stores
+// it. The text goes into the statement as a bound value: "%" and "_" in it
+// keep their pattern meaning, a quote is just a quote. `q` is left open on
+// the last look-up.
+SurnameProfile lookUpSurname(db::Query& q, const QString& typed, LookUpVariant variant);
+
+// Replaces the one row of TXing.
+void storeSurnameProfile(db::Database& db, const SurnameProfile& profile);
+
+// Reads the first row of TXing; false when it has none. `q` is left open.
+bool loadLastSurname(db::Query& q, SurnameProfile& profile);
+
+// Splits a typed surname the way its length in GBK bytes decides: two bytes
+// are one look-up; four or more are the characters of bytes 1-2 and 3-4
+// (the rest is ignored); one or three bytes are no look-up at all.
+struct SurnameParts {
+    QString first;
+    QString second;   // empty for a single look-up
+    bool lookUp = false;
+};
+SurnameParts splitSurname(const QString& typed);
+
+} // namespace generate

@@ -1,0 +1,449 @@
+// The dictionary builder on a handful of characters: pinyin helpers, reading
+// compressed files, the rules that fill each column, and the messages for
+// damaged or inconsistent input.
+
+#include "dict/builder.h"
+#include "dict/bzip2file.h"
+#include "dict/error.h"
+#include "dict/pinyin.h"
+
+#include "db/database.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <bzlib.h>
+
+namespace {
+
+QByteArray bzip2(const QByteArray& text)
+{
+    unsigned int size = unsigned(text.size() + text.size() / 100 + 600);
+    QByteArray out(size, '\0');
+    const int rc = BZ2_bzBuffToBuffCompress(out.data(), &size, const_cast<char*>(text.constData()),
+                                            unsigned(text.size()), 9, 0, 30);
+    if (rc != BZ_OK)
+        qFatal("bzip2 compression failed: %d", rc);
+    out.truncate(size);
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Ten characters of the table, with just the fields the builder reads.
+// 锳 has no gloss of its own and borrows that of its traditional form 鍈.
+const char* const kReadings =
+    "# Unihan_Readings.txt\n"
+    "U+4E50\tkDefinition\thappy, glad; enjoyable; music\n"
+    "U+4E50\tkMandarin\tlè\n"
+    "U+4E50\tkTGHZ2013\t212.030:lè 453.020:yuè\n"
+    "U+5355\tkDefinition\tsingle, individual, only; lone\n"
+    "U+5355\tkMandarin\tdān\n"
+    "U+5355\tkTGHZ2013\t036.140:chán 064.090:dān 325.010:shàn\n"
+    "U+5A77\tkDefinition\tpretty; attractive; graceful\n"
+    "U+5A77\tkTGHZ2013\t368.110:tíng\n"
+    "U+5F20\tkDefinition\tstretch, extend, expand; sheet\n"
+    "U+5F20\tkTGHZ2013\t465.160:zhāng\n"
+    "U+674E\tkDefinition\tplum; judge; surname\n"
+    "U+674E\tkTGHZ2013\t215.200:lǐ\n"
+    "U+6B7B\tkDefinition\tdie; dead; death\n"
+    "U+6B7B\tkTGHZ2013\t346.180:sǐ\n"
+    "U+6D88\tkDefinition\tvanish, die out; melt away\n"
+    "U+6D88\tkTGHZ2013\t402.160:xiāo\n"
+    "U+7EFF\tkDefinition\tgreen; chlorine\n"
+    "U+7EFF\tkMandarin\tlǜ\n"
+    "U+7EFF\tkTGHZ2013\t234.040:lù 236.010:lǜ\n"
+    "U+9348\tkDefinition\ttinkling of bells\n"
+    "U+946B\tkDefinition\tused in names\n"
+    "U+946B\tkTGHZ2013\t407.150:xīn\n"
+    "U+9533\tkTGHZ2013\t439.050:yīng\n";
+
+const char* const kOtherMappings =
+    "U+4E50\tkTGH\t2013:287\n"
+    "U+5355\tkTGH\t2013:1232\n"
+    "U+5A77\tkTGH\t2013:5322\n"
+    "U+5F20\tkTGH\t2013:909\n"
+    "U+674E\tkTGH\t2013:688\n"
+    "U+6B7B\tkTGH\t2013:400\n"
+    "U+6D88\tkTGH\t2013:2071\n"
+    "U+7EFF\tkTGH\t2013:2498\n"
+    "U+946B\tkTGH\t2013:6490\n"
+    "U+9533\tkTGH\t2013:7531\n";
+
+const char* const kIrgSources =
+    "U+4E50\tkRSUnicode\t4.4\n"
+    "U+4E50\tkTotalStrokes\t5\n"
+    "U+5355\tkRSUnicode\t24.6\n"
+    "U+5355\tkTotalStrokes\t8\n"
+    "U+5A77\tkRSUnicode\t38.9\n"
+    "U+5A77\tkTotalStrokes\t12\n"
+    "U+5F20\tkRSUnicode\t57.4\n"
+    "U+5F20\tkTotalStrokes\t7\n"
+    "U+674E\tkRSUnicode\t75.3\n"
+    "U+674E\tkTotalStrokes\t7\n"
+    "U+6B7B\tkRSUnicode\t78.2\n"
+    "U+6B7B\tkTotalStrokes\t6\n"
+    "U+6D88\tkRSUnicode\t85.7\n"
+    "U+6D88\tkTotalStrokes\t10\n"
+    "U+7EFF\tkRSUnicode\t120'.8\n"
+    "U+7EFF\tkTotalStrokes\t11\n"
+    "U+946B\tkRSUnicode\t167.16\n"
+    "U+946B\tkTotalStrokes\t24 25\n"
+    "U+9533\tkRSUnicode\t167'.9\n"
+    "U+9533\tkTotalStrokes\t13\n";
+
+const char* const kVariants = "U+9533\tkTraditionalVariant\tU+9348\n";
+
+const char* const kRadicals =
+    "# CJKRadicals.txt\n"
+    "4; 2F03; 4E3F\n24; 2F17; 5341\n38; 2F25; 5973\n57; 2F38; 5F13\n75; 2F4A; 6728\n"
+    "78; 2F4D; 6B79\n85; 2F54; 6C34\n120; 2F77; 7CF8\n120'; 2EB0; 7E9F\n167; 2FA6; 91D1\n"
+    "167'; 2ED0; 9485\n";
+
+// A Unihan folder and a list folder in a temporary directory. Tests change
+// a file's text, or put raw bytes in place of a compressed file, before
+// calling write().
+struct Fixture {
+    QTemporaryDir dir;
+    QHash<QString, QByteArray> unihan{
+        {QStringLiteral("Unihan_Readings.txt.bz2"), kReadings},
+        {QStringLiteral("Unihan_OtherMappings.txt.bz2"), kOtherMappings},
+        {QStringLiteral("Unihan_IRGSources.txt.bz2"), kIrgSources},
+        {QStringLiteral("Unihan_Variants.txt.bz2"), kVariants},
+        {QStringLiteral("CJKRadicals.txt"), kRadicals},
+    };
+    QHash<QString, QByteArray> raw;   // bytes written as they are
+    QHash<QString, QByteArray> lists{
+        {QStringLiteral("surnames.txt"), "# surnames\n张 单(shàn)\n"},
+        {QStringLiteral("male.txt"), "鑫\n"},
+        {QStringLiteral("female.txt"), "婷\n"},
+        {QStringLiteral("unlucky.txt"), "# none beyond the glosses\n"},
+        {QStringLiteral("allowed.txt"), "消  # \"die out\" is no death\n"},
+        {QStringLiteral("unlucky-glosses.txt"), "die\ndeath*\n"},
+        {QStringLiteral("element-chars.txt"), "火: 张\n"},
+        {QStringLiteral("element-radicals.txt"), "金: 167\n水: 85\n"},
+        {QStringLiteral("element-initials.txt"), "水: b p m f h\n火: d t n l\n木: g k j q\n金: z c s zh ch sh r x\n土: y w -\n"},
+    };
+
+    QString unihanFolder() const { return dir.filePath(QStringLiteral("unihan")); }
+    QString listFolder() const { return dir.filePath(QStringLiteral("lists")); }
+    QString output() const { return dir.filePath(QStringLiteral("out/data.mdb")); }
+    dict::Sources sources() const { return {unihanFolder(), listFolder()}; }
+
+    void write()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("unihan"));
+        QDir(dir.path()).mkpath(QStringLiteral("lists"));
+        QDir(dir.path()).mkpath(QStringLiteral("out"));
+        for (auto it = unihan.cbegin(); it != unihan.cend(); ++it) {
+            const QString path = QDir(unihanFolder()).filePath(it.key());
+            if (raw.contains(it.key()))
+                writeFile(path, raw.value(it.key()));
+            else
+                writeFile(path, it.key().endsWith(QLatin1String(".bz2")) ? bzip2(it.value()) : it.value());
+        }
+        for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+            writeFile(QDir(listFolder()).filePath(it.key()), it.value());
+    }
+};
+
+QString buildError(const dict::Sources& sources)
+{
+    try {
+        dict::buildDictionary(sources);
+    } catch (const dict::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QStringList tableRows(const QString& path, const QString& sql)
+{
+    db::Database d;
+    d.setPath(path);
+    d.open();
+    return fixtures::rows(d, sql);
+}
+
+} // namespace
+
+class TestBuilder : public QObject {
+    Q_OBJECT
+private slots:
+    void pinyin_data();
+    void pinyin();
+    void bzip2Faults_data();
+    void bzip2Faults();
+    void bzip2ConcatenatedStreams();
+    void columns();
+    void remarks();
+    void replacesOutputWhole();
+    void writeFailureLeavesNoPart();
+    void badInput_data();
+    void badInput();
+    void programNamesMissingUnihan();
+};
+
+void TestBuilder::pinyin_data()
+{
+    QTest::addColumn<QString>("syllable");
+    QTest::addColumn<int>("tone");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("initial");
+    QTest::newRow("first tone") << "zhāng" << 1 << "zhang" << "zh";
+    QTest::newRow("second tone") << "shuí" << 2 << "shui" << "sh";
+    QTest::newRow("third tone, ü") << "nǚ" << 3 << "nv" << "n";
+    QTest::newRow("fourth tone, ü") << "lǜ" << 4 << "lv" << "l";
+    QTest::newRow("neutral tone") << "le" << 0 << "le" << "l";
+    QTest::newRow("plain ü") << "lü" << 0 << "lv" << "l";
+    QTest::newRow("u after j stays u") << "jū" << 1 << "ju" << "j";
+    QTest::newRow("vowel start") << "ān" << 1 << "an" << "";
+    QTest::newRow("y counts as initial") << "yuè" << 4 << "yue" << "y";
+    QTest::newRow("nasal alone") << "ńg" << 2 << "ng" << "";
+    QTest::newRow("m alone") << "m̀" << 4 << "m" << "";
+    QTest::newRow("ê with tone") << "ê̄" << 1 << "e" << "";
+    QTest::newRow("decomposed marks") << QString::fromUtf8("zha\u0304ng") << 1 << "zhang" << "zh";
+    QTest::newRow("digit is no pinyin") << "zhang1" << 0 << "" << "";
+    QTest::newRow("hanzi is no pinyin") << "张" << 0 << "" << "";
+}
+
+void TestBuilder::pinyin()
+{
+    QFETCH(QString, syllable);
+    QFETCH(int, tone);
+    QFETCH(QString, plain);
+    QFETCH(QString, initial);
+    QCOMPARE(dict::pinyin::tone(syllable), tone);
+    QCOMPARE(dict::pinyin::plain(syllable), plain);
+    if (!plain.isEmpty())
+        QCOMPARE(dict::pinyin::initial(plain), initial);
+}
+
+void TestBuilder::bzip2Faults_data()
+{
+    const QByteArray good = bzip2(QByteArray("U+5F20\tkTotalStrokes\t7\n").repeated(2000));
+    QByteArray flipped = good;
+    for (qsizetype i = flipped.size() / 3; i < flipped.size() / 3 + 16; ++i)
+        flipped[i] = char(flipped[i] ^ 0x5A);
+
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << false << QByteArray() << "is missing";
+    QTest::newRow("empty") << true << QByteArray() << "is empty";
+    QTest::newRow("plain text") << true << QByteArray("U+5F20\tkTotalStrokes\t7\n") << "is not a bzip2 file";
+    QTest::newRow("cut short") << true << good.left(good.size() / 2) << "is cut short";
+    QTest::newRow("damaged") << true << flipped << "is damaged";
+    QTest::newRow("garbage after the end") << true << good + "garbage" << "has data after its end";
+}
+
+void TestBuilder::bzip2Faults()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Unihan_Readings.txt.bz2"));
+    if (exists)
+        writeFile(path, bytes);
+    try {
+        dict::readBzip2File(path);
+        QFAIL("a faulty file was read without complaint");
+    } catch (const dict::Error& e) {
+        QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+}
+
+void TestBuilder::bzip2ConcatenatedStreams()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("two.bz2"));
+    writeFile(path, bzip2("first part\n") + bzip2("second part\n"));
+    QCOMPARE(dict::readBzip2File(path), QByteArray("first part\nsecond part\n"));
+}
+
+// Every column of every row the fixture gives, in table order.
+void TestBuilder::columns()
+{
+    Fixture fx;
+    fx.write();
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    const QStringList rows = tableRows(
+        fx.output(), QStringLiteral("select Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, level, "
+                                    "Xing is not null and Xing = '' from tWord order by ID"));
+    const QStringList expected{
+        // customary reading first (kMandarin), element by the initial l
+        "乐|lè|4|le|5|0||0|火|1|1",
+        "乐|yuè|4|yue|5|0||0|火|1|1",
+        // gloss "die" and "death": unlucky; radical 78 has no element, s is 金
+        "死|sǐ|3|si|6|0||1|金|1|1",
+        // surname by its gloss; radical 75 not in the fixture's table: l is 火
+        "李|lǐ|3|li|7|1||0|火|1|1",
+        // surname by the list; element by the character list over zh's 金
+        "张|zhāng|1|zhang|7|1||0|火|1|1",
+        // the surname reading from the list comes first, the others in order
+        "单|shàn|4|shan|8|1||0|金|1|1",
+        "单|chán|2|chan|8|1||0|金|1|1",
+        "单|dān|1|dan|8|1||0|金|1|1",
+        // radical 水; "die out" is in its gloss but the allow-list wins
+        "消|xiāo|1|xiao|10|0||0|水|1|1",
+        // simplified radical 纟 (120'), not listed: lǜ first, element by l
+        "绿|lǜ|4|lv|11|0||0|火|1|1",
+        "绿|lù|4|lu|11|0||0|火|1|1",
+        // female list; t is 火; level 2
+        "婷|tíng|2|ting|12|0|女|0|火|2|1",
+        // radical 金; first of two stroke counts; male list
+        "鑫|xīn|1|xin|24|0|男|0|金|2|1",
+        // simplified radical 钅 counts as 金; level 3
+        "锳|yīng|1|ying|13|0||0|金|3|1",
+    };
+    QCOMPARE(rows, expected);
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select (select count(*) from tName) + (select count(*) from TXing)")),
+             QStringList{"0"});
+}
+
+void TestBuilder::remarks()
+{
+    Fixture fx;
+    fx.write();
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select remark from tWord where Word in ('绿', '锳') order by ID")),
+             (QStringList{
+                 "绿 拼音：lǜ 部首：纟 笔画：11 五行：火 释义：green; chlorine",
+                 "绿 拼音：lù 部首：纟 笔画：11 五行：火 释义：green; chlorine",
+                 // no gloss of its own: its traditional form's
+                 "锳 拼音：yīng 部首：钅 笔画：13 五行：金 释义：tinkling of bells",
+             }));
+}
+
+void TestBuilder::replacesOutputWhole()
+{
+    Fixture fx;
+    fx.write();
+    writeFile(fx.output(), "an older file");
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select count(distinct Word) from tWord")), QStringList{"10"});
+    QVERIFY(!QFile::exists(fx.output() + QStringLiteral(".tmp")));
+}
+
+void TestBuilder::writeFailureLeavesNoPart()
+{
+    Fixture fx;
+    fx.write();
+    const dict::Dictionary d = dict::buildDictionary(fx.sources());
+    const QString output = fx.dir.filePath(QStringLiteral("no such folder/data.mdb"));
+    try {
+        dict::writeDataFile(d, output);
+        QFAIL("writing into a missing folder succeeded");
+    } catch (const dict::Error& e) {
+        QVERIFY2(e.message().contains(output), qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(!QFile::exists(output + QStringLiteral(".tmp")));
+}
+
+// Damaged Unihan files and contradicting lists: the build stops, and the
+// message names the file and what is wrong.
+void TestBuilder::badInput_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");   // replaces the file's text; empty: file removed
+    QTest::addColumn<bool>("raw");          // write `text` as it is, not compressed
+    QTest::addColumn<QStringList>("message");
+
+    const QByteArray bz = bzip2(kIrgSources);
+    QTest::newRow("Unihan file missing") << "Unihan_Readings.txt.bz2" << QByteArray() << false
+                                         << QStringList{"Unihan_Readings.txt.bz2 is missing"};
+    QTest::newRow("Unihan file cut short") << "Unihan_IRGSources.txt.bz2" << bz.left(bz.size() - 20) << true
+                                           << QStringList{"Unihan_IRGSources.txt.bz2 is cut short"};
+    QTest::newRow("radical table missing") << "CJKRadicals.txt" << QByteArray() << false
+                                           << QStringList{"CJKRadicals.txt is missing"};
+    QTest::newRow("malformed Unihan line")
+        << "Unihan_OtherMappings.txt.bz2" << QByteArray("U+4E50\tkTGH\t2013:287\nU+5355 kTGH 2013:1232\n") << false
+        << QStringList{"Unihan_OtherMappings.txt.bz2:2:", "not a Unihan entry"};
+    QTest::newRow("no stroke count")
+        << "Unihan_IRGSources.txt.bz2" << QByteArray(kIrgSources).replace("U+5F20\tkTotalStrokes\t7\n", "") << false
+        << QStringList{"no kTotalStrokes", "张"};
+    QTest::newRow("no table number")
+        << "Unihan_OtherMappings.txt.bz2" << QByteArray(kOtherMappings).replace("U+946B\tkTGH\t2013:6490\n", "")
+        << false << QStringList{"no kTGH", "鑫"};
+    QTest::newRow("no readings at all") << "Unihan_Readings.txt.bz2" << QByteArray("# nothing\n") << false
+                                        << QStringList{"no kTGHZ2013"};
+    QTest::newRow("list file missing") << "male.txt" << QByteArray() << false << QStringList{"male.txt is missing"};
+    QTest::newRow("both sexes") << "male.txt" << QByteArray("鑫\n\n婷\n") << false
+                                << QStringList{"male.txt:3: 婷 is listed as both male and female (also at female.txt:1)"};
+    QTest::newRow("unlucky and allowed") << "unlucky.txt" << QByteArray("死 消\n") << false
+                                         << QStringList{"unlucky.txt:1: 消 is listed as unlucky and as never unlucky"};
+    QTest::newRow("unlucky name character") << "unlucky.txt" << QByteArray("婷\n") << false
+                                            << QStringList{"婷 is listed as unlucky and as a girl's name character"};
+    QTest::newRow("two elements") << "element-chars.txt" << QByteArray("火: 张\n水: 消 张\n") << false
+                                  << QStringList{"element-chars.txt:2: 张 is given 水 here and 火 at element-chars.txt:1"};
+    QTest::newRow("line without element") << "element-chars.txt" << QByteArray("张 消\n") << false
+                                          << QStringList{"element-chars.txt:1:", "金 木 水 火 土"};
+    QTest::newRow("initial without element") << "element-initials.txt" << QByteArray("水: b p m f h\n火: d t n l\n")
+                                             << false << QStringList{"no element for the initial g"};
+    QTest::newRow("not a radical number") << "element-radicals.txt" << QByteArray("金: 167 钅\n") << false
+                                          << QStringList{"element-radicals.txt:1:", "钅"};
+    QTest::newRow("Latin in a character list") << "female.txt" << QByteArray("婷 ting\n") << false
+                                               << QStringList{"female.txt:1:", "not a Chinese character"};
+    QTest::newRow("character outside the table") << "female.txt" << QByteArray("婷 娜\n") << false
+                                                 << QStringList{"female.txt:1: 娜 is not one of the characters"};
+    QTest::newRow("traditional form in a list") << "surnames.txt" << QByteArray("張\n") << false
+                                                << QStringList{"surnames.txt:1: 張 is not one of the characters"};
+    QTest::newRow("surname reading it lacks") << "surnames.txt" << QByteArray("单(dàn)\n") << false
+                                              << QStringList{"surnames.txt:1: 单 has no reading dàn"};
+    QTest::newRow("reading without character") << "surnames.txt" << QByteArray("(shàn)\n") << false
+                                               << QStringList{"surnames.txt:1:", "must follow a character"};
+    QTest::newRow("gloss pattern not a word") << "unlucky-glosses.txt" << QByteArray("die\n(death)\n") << false
+                                              << QStringList{"unlucky-glosses.txt:2:"};
+}
+
+void TestBuilder::badInput()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, raw);
+    QFETCH(QStringList, message);
+    Fixture fx;
+    const bool isList = fx.lists.contains(file);
+    (isList ? fx.lists : fx.unihan)[file] = text;
+    if (raw)
+        fx.raw[file] = text;
+    fx.write();
+    if (text.isEmpty())
+        QFile::remove(QDir(isList ? fx.listFolder() : fx.unihanFolder()).filePath(file));
+
+    const QString error = buildError(fx.sources());
+    QVERIFY2(!error.isEmpty(), "the build went through");
+    for (const QString& part : message)
+        QVERIFY2(error.contains(part), qPrintable(error));
+}
+
+// What the build shows when the Unihan files are not installed.
+void TestBuilder::programNamesMissingUnihan()
+{
+    Fixture fx;
+    fx.write();
+    QTemporaryDir empty;
+    QProcess p;
+    p.start(QStringLiteral(DICTBUILD_PROGRAM),
+            {QStringLiteral("--unihan"), empty.path(), QStringLiteral("--lists"), fx.listFolder(), fx.output()});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.contains(empty.path() + QStringLiteral("/Unihan_Readings.txt.bz2")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("unicode-data")), qPrintable(err));
+    QVERIFY(!QFile::exists(fx.output()));
+}
+
+QTEST_GUILESS_MAIN(TestBuilder)
+#include "tst_builder.moc"

@@ -1,0 +1,428 @@
+// Name generation: the exclusion clause, the surname look-up, the runs.
+#include "db/query.h"
+#include "generate/filterclause.h"
+#include "generate/generator.h"
+#include "generate/surname.h"
+#include "list/namelistmodel.h"
+#include "support/windowfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/spinedit.h"
+
+using app::MessageBox;
+using fixtures::WindowFixture;
+using generate::RunKind;
+
+namespace {
+const QString nameRows = QStringLiteral(
+    "select Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag from tName order by Name,PY");
+
+// A run view that a test steers: it stops after a number of rows, changes
+// the second tone on the way, and records what the run reported.
+struct FakeView : generate::RunView {
+    int stopAfter = -1;
+    int rows = 0;
+    QStringList characters, errors;
+    QStringList tones{QStringLiteral("1")};
+    void showCharacter(const QString& w) override { characters << w; }
+    void showProgress(int, int, qint64) override {}
+    void reportRowError(const QString& text) override { errors << text; }
+    void processEvents() override { ++rows; }
+    void keepPainting() override {}
+    bool stopRequested() override { return rows == stopAfter; }
+    QString secondTone() override { return tones.value(rows, tones.last()); }
+};
+}
+
+class GenerateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MessageBox::setTestMode(true); }
+    void init() { MessageBox::takeShown(); }
+
+    void filterClause_data()
+    {
+        QTest::addColumn<QString>("boxes");   // the nine boxes, 1 = ticked
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("none") << "000000000" << "";
+        QTest::newRow("start state") << "100000000" << " and  xiong='0'";
+        QTest::newRow("unlucky and male") << "101000000" << " and  xiong='0' and  sex<>'男'";
+        QTest::newRow("surname") << "010000000" << " and  FnOrln='0'";
+        QTest::newRow("both sexes") << "001100000" << " and  sex<>'男' and  sex<>'女'";
+        QTest::newRow("all elements")
+            << "000011111" << " and  wuxing<>'金' and  wuxing<>'木' and  wuxing<>'水' and  wuxing<>'火' and  wuxing<>'土'";
+    }
+    void filterClause()
+    {
+        QFETCH(QString, boxes);
+        generate::Exclusions ticked{};
+        for (int i = 0; i < 9; ++i)
+            ticked[size_t(i)] = boxes[i] == QLatin1Char('1');
+        QTEST(generate::filterClause(ticked), "clause");
+    }
+
+    void statements()
+    {
+        QCOMPARE(generate::firstCharacterSelection(RunKind::TwoCharacters, QStringLiteral(" and  xiong='0'")),
+                 QStringLiteral("select * from tword where yd=?  and  xiong='0' order by py,word"));
+        QCOMPARE(generate::firstCharacterSelection(RunKind::AnyCombination, QString()),
+                 QStringLiteral("select * from tword where 1=1   order by word,py"));
+    }
+
+    void tones_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tone");   // -1: not a tone
+        for (const char* t : {"0", "1", "4", " 2 "})
+            QTest::newRow(t) << QString::fromLatin1(t) << QString::fromLatin1(t).trimmed().toInt();
+        for (const char* t : {"", "5", "-1", "a", "2'", "1.5", "2 or 1=1"})
+            QTest::newRow(t) << QString::fromLatin1(t) << -1;
+    }
+    void tones()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, tone);
+        const std::optional<int> got = generate::parseTone(text);
+        QCOMPARE(got.value_or(-1), tone);
+    }
+
+    // Surname text -> the profile's Word|PY|YD|strokes|wuxing|xiong.
+    void lookUp_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("anyCombination");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("one character") << "张" << false << "张|zhāng|1|7|火|0";
+        QTest::newRow("two, both found") << "张李" << false << "张李|zhānglǐ|13|14|火木|00";
+        QTest::newRow("two, any combination adds Xing") << "张李" << true << "张李|zhānglǐ(li)|13|14|火木|00";
+        QTest::newRow("two, only the first found") << "张龙" << false << "张|zhāng|1|7|火|0";
+        QTest::newRow("two, only the second found") << "龙张" << false << "张|zhāng|1|7|火|0";
+        QTest::newRow("three: only two looked up") << "张李明" << false << "张李|zhānglǐ|13|14|火木|00";
+        QTest::newRow("one byte: no look-up") << "a" << false << "|||||";
+        QTest::newRow("three bytes: no look-up") << "张a" << false << "|||||";
+        QTest::newRow("two letters: one look-up") << "ab" << false << "|||||";
+        QTest::newRow("not in the dictionary") << "龙" << false << "|||||";
+        QTest::newRow("a quote is just a quote") << "O'" << false << "|||||";
+        QTest::newRow("wildcards match the first row") << "%%" << false << "%%|zhāng|1|7|火|0";
+        QTest::newRow("a row that contains the text") << "鑫" << false << "鑫|xīn|1|24|金|0";
+    }
+    void lookUp()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, anyCombination);
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        d.exec(QStringLiteral("update tWord set Xing='(li)' where Word='李'"));
+        db::Query q(d);
+        const generate::SurnameProfile p = generate::lookUpSurname(
+            q, typed, anyCombination ? generate::LookUpVariant::AnyCombination : generate::LookUpVariant::TonePattern);
+        QTEST(QStringList({p.Word, p.PY, p.YD, p.strokes, p.wuxing, p.xiong}).join(QLatin1Char('|')), "profile");
+    }
+
+    void profileIsStoredAndRestored()
+    {
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张李"));
+        f->suiButton1Click();
+        QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select * from TXing")),
+                 QStringList{QStringLiteral("张李|zhānglǐ|13|14|火木|00")});
+        QCOMPARE(f->Edit2->text(), QStringLiteral("zhānglǐ"));
+        QCOMPARE(f->Edit3->text(), QStringLiteral("13"));
+        f->ADOQuery2->close();
+        f->adoConnData.close();
+
+        app::TFName again({f.folder.path(), f.folder.programFile()});
+        again.show();
+        QCOMPARE(again.suiEdit1->text(), QStringLiteral("张李"));
+        QCOMPARE(again.Edit1->text(), QStringLiteral("张李"));
+        QCOMPARE(again.Edit2->text(), QStringLiteral("zhānglǐ"));
+        QCOMPARE(again.Edit3->text(), QStringLiteral("13"));
+        QCOMPARE(again.Edit5->text(), QStringLiteral("火木"));
+        QCOMPARE(again.Edit6->text(), QStringLiteral("14"));
+        QCOMPARE(again.Edit7->text(), QStringLiteral("00"));
+        QCOMPARE(again.profile.PY, QStringLiteral("zhānglǐ"));
+    }
+
+    void emptyTXingRestoresNothing()
+    {
+        WindowFixture f;
+        f->show();
+        QCOMPARE(f->suiEdit1->text(), QString());
+        QCOMPARE(f->Edit2->text(), QString());
+        QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    void secondRunWithoutMatchClearsTheOldValues()
+    {
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiButton1Click();
+        QCOMPARE(f->Edit2->text(), QStringLiteral("zhāng"));
+        f->suiEdit1->setText(QStringLiteral("龙"));
+        f->suiButton1Click();
+        QCOMPARE(f->Edit2->text(), QString());
+        QCOMPARE(f->Edit3->text(), QString());
+        QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select * from TXing")), QStringList{QStringLiteral("|||||")});
+    }
+
+    // Whole runs through the window on the fixture dictionary.
+    void runs_data()
+    {
+        QTest::addColumn<bool>("anyCombination");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QString>("tones");
+        QTest::addColumn<QString>("boxes");
+        QTest::addColumn<QStringList>("expected");   // empty: check the count only
+        QTest::addColumn<int>("count");
+
+        QTest::newRow("two characters, tones 3 and 3, no unlucky")
+            << false << 2 << "33" << "100000000"
+            << QStringList{"强强|qiǎngqiǎng|33|qiangqiang|木木|24|男男|0|00|0", "强李|qiǎnglǐ|33|qiangli|木木|19|男|0|01|0",
+                           "李强|lǐqiǎng|33|liqiang|木木|19|男|0|10|0", "李李|lǐlǐ|33|lili|木木|14||0|11|0"}
+            << 4;
+        QTest::newRow("unlucky marks add up") << false << 2 << "33" << "000000000"
+                                              << QStringList{"鬼死|guǐsǐ|33|guisi|木水|15||2|00|0"} << 16;
+        QTest::newRow("one character, tone 1")
+            << false << 1 << "19" << "100000000"
+            << QStringList{"安|ān|1|an|土|6||0|1|0", "山|shān|1|shan|土|3||0|0|0", "张|zhāng|1|zhang|火|7||0|1|0",
+                           "芳|fāng|1|fang|木|7|女|0|0|0", "鑫|xīn|1|xin|金|24|男|0|0|0"}
+            << 5;
+        QTest::newRow("start state") << false << 2 << "21" << "100000000" << QStringList{} << 20;
+        QTest::newRow("no surname characters") << false << 2 << "21" << "110000000"
+                                               << QStringList{"明芳|míngfāng|21|mingfang|火木|15|男女|0|00|0"} << 9;
+        QTest::newRow("no first character with the tone") << false << 2 << "02" << "000000000" << QStringList{} << 0;
+        QTest::newRow("any combination") << true << 2 << "99" << "000000000" << QStringList{} << 169;
+        QTest::newRow("any combination, no unlucky") << true << 1 << "" << "100000000" << QStringList{} << 121;
+        QTest::newRow("only earth, no sex, no surname")
+            << true << 2 << "21" << "111111110" << QStringList{"山山|shānshān|11|shanshan|土土|6||0|00|0"} << 1;
+        QTest::newRow("two readings of one character")
+            << true << 2 << "" << "110110111"
+            << QStringList{"强强|qiángqiáng|22|qiangqiang|木木|24|男男|0|00|0", "强强|qiángqiǎng|23|qiangqiang|木木|24|男男|0|00|0",
+                           "强强|qiǎngqiáng|32|qiangqiang|木木|24|男男|0|00|0", "强强|qiǎngqiǎng|33|qiangqiang|木木|24|男男|0|00|0"}
+            << 4;
+    }
+    void runs()
+    {
+        QFETCH(bool, anyCombination);
+        QFETCH(int, characters);
+        QFETCH(QString, tones);
+        QFETCH(QString, boxes);
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiSpinEdit1->setValue(characters);
+        f->suiComboBox1->setEditText(tones.left(1));
+        f->suiComboBox2->setEditText(tones.mid(1));
+        const QList<QCheckBox*> list{f->CheckBox2, f->CheckBox3, f->CheckBox4, f->CheckBox5, f->CheckBox6,
+                                     f->CheckBox7, f->CheckBox8, f->CheckBox9, f->CheckBox10};
+        for (int i = 0; i < 9; ++i)
+            list[i]->setChecked(boxes[i] == QLatin1Char('1'));
+        if (anyCombination)
+            f->suiButton4Click();
+        else
+            f->suiButton1Click();
+        QCOMPARE(MessageBox::takeShown().size(), 1);   // the question only
+
+        const QStringList got = fixtures::rows(f->adoConnData, nameRows);
+        QTEST(int(got.size()), "count");
+        QFETCH(QStringList, expected);
+        if (expected.size() == got.size())
+            QCOMPARE(got, expected);
+        for (const QString& row : expected)
+            QVERIFY2(got.contains(row), qPrintable(row));
+        // The list shows them sorted by name, then pinyin.
+        QCOMPARE(f->ADOQuery2->sql(), QStringLiteral("select * from tName order by Name,py"));
+        QCOMPARE(f->DataSource1->rowCount(), got.size());
+        QVERIFY(f->DataSource1->isEnabled());
+        QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
+        QVERIFY(!f->isRunning());
+    }
+
+    void label5ShowsTheLastFirstCharacter()
+    {
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiComboBox1->setEditText(QStringLiteral("0"));
+        f->suiButton1Click();
+        QCOMPARE(f->Label5->text(), QStringLiteral("处理"));   // no character has tone 0
+        f->suiComboBox1->setEditText(QStringLiteral("2"));
+        f->suiButton1Click();
+        QCOMPARE(f->Label5->text(), QStringLiteral("婷"));     // huá, míng, qiáng, tíng
+    }
+
+    void anyCombinationIgnoresTheToneBoxes()
+    {
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiButton4Click();
+        const QStringList first = fixtures::rows(f->adoConnData, nameRows);
+        f->suiSpinEdit1->setValue(1);
+        f->suiComboBox1->setEditText(QStringLiteral("x"));
+        f->suiComboBox2->setEditText(QString());
+        f->suiButton4Click();
+        QCOMPARE(fixtures::rows(f->adoConnData, nameRows), first);
+    }
+
+    void stopAfterTheThirdFirstCharacter()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        db::Query q(d);
+        FakeView view;
+        view.stopAfter = 3;
+        generate::Generator g(d, q, view);
+        const generate::RunOutcome out = g.run({RunKind::TwoCharacters, 2, QString()});
+        QVERIFY(out.stopped);
+        QCOMPARE(out.done, 3);
+        QCOMPARE(view.characters, (QStringList{"华", "明", "强"}));   // in the order of their pinyin
+        QCOMPARE(fixtures::rows(d, QStringLiteral("select distinct substr(Name,1,1) from tName order by 1")),
+                 (QStringList{"华", "强", "明"}));
+        QCOMPARE(out.names, 15);
+    }
+
+    void secondToneTurningInvalidStopsOnce()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        db::Query q(d);
+        FakeView view;
+        view.tones = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("x")};
+        generate::Generator g(d, q, view);
+        const generate::RunOutcome out = g.run({RunKind::TwoCharacters, 2, QString()});
+        QCOMPARE(out.done, 2);
+        QVERIFY(out.toneError.contains(QStringLiteral("“x”")));
+        QCOMPARE(out.names, 10);
+        QVERIFY(view.errors.isEmpty());
+    }
+
+    void failingRowIsReportedAndTheRunGoesOn()
+    {
+        WindowFixture f;
+        f->adoConnData.exec(QStringLiteral(
+            "create trigger refuse before insert on tName when new.Name like '明%' begin select raise(abort, 'refused'); end"));
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiButton1Click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].kind, MessageBox::Kind::Information);
+        QVERIFY2(shown[1].text.startsWith(QStringLiteral(
+                     "refusedinsert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select '明'||Word")),
+                 qPrintable(shown[1].text));
+        QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt(), 15);
+    }
+
+    void invalidToneChangesNothing_data()
+    {
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("first tone empty") << 2 << "" << "1";
+        QTest::newRow("first tone not a number") << 1 << "a" << "1";
+        QTest::newRow("first tone out of range") << 2 << "7" << "1";
+        QTest::newRow("second tone with a quote") << 2 << "2" << "1'";
+    }
+    void invalidToneChangesNothing()
+    {
+        QFETCH(int, characters);
+        WindowFixture f;
+        f->adoConnData.exec(QStringLiteral("insert into tName(Name) values('旧名')"));
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiSpinEdit1->setValue(characters);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        f->suiComboBox1->setEditText(first);
+        f->suiComboBox2->setEditText(second);
+        f->suiButton1Click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Information);
+        QVERIFY(shown[0].text.contains(QStringLiteral("音调")));
+        QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select Name from tName")), QStringList{QStringLiteral("旧名")});
+        QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select count(*) from TXing")), QStringList{QStringLiteral("0")});
+        QVERIFY(f->suiButton1->isEnabled());
+    }
+
+    void questionDeclinedOrNoSurname()
+    {
+        WindowFixture f;
+        f->adoConnData.exec(QStringLiteral("insert into tName(Name) values('旧名')"));
+        MessageBox::setNextAnswer(MessageBox::Answer::No);
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiButton1Click();
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        f->suiEdit1->clear();
+        f->suiButton1Click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, QStringLiteral("请输入姓"));
+        QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
+        QVERIFY(f->DataSource1->isEnabled());
+        QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select Name from tName")), QStringList{QStringLiteral("旧名")});
+    }
+
+    void noRunStartsInsideAnother()
+    {
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        bool checked = false;
+        QTimer::singleShot(0, f.window.get(), [&] {
+            QVERIFY(f->isRunning());
+            QVERIFY(!f->suiButton1->isEnabled());
+            QVERIFY(!f->suiButton4->isEnabled());
+            QVERIFY(!f->DataSource1->isEnabled());
+            QVERIFY(f->runProgress->isVisibleTo(f.window.get()));
+            f->suiButton4Click();
+            checked = true;
+        });
+        f->suiButton1Click();
+        QVERIFY(checked);
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt(), 20);
+        QVERIFY(!f->runProgress->isVisibleTo(f.window.get()));
+    }
+
+    void closingDuringARunStopsItThenCloses()
+    {
+        WindowFixture f;
+        f->show();
+        f->suiEdit1->setText(QStringLiteral("张"));
+        QTimer::singleShot(0, f.window.get(), [&] { f->close(); });
+        f->suiButton1Click();
+        QTRY_VERIFY(!f->isVisible());
+        QVERIFY(!f->adoConnData.isOpen());
+        db::Database d;
+        d.setPath(f.folder.dataFile());
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 0);
+    }
+
+    void runEndedByAnErrorGivesTheWindowBack()
+    {
+        WindowFixture f;
+        f->adoConnData.exec(QStringLiteral("insert into tName(Name) values('旧名')"));
+        f->adoConnData.exec(QStringLiteral("alter table tWord rename to tWordGone"));
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiButton1Click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].kind, MessageBox::Kind::Critical);
+        QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
+        QVERIFY(f->DataSource1->isEnabled());
+        QVERIFY(f->ADOQuery2->isOpen());
+        QCOMPARE(f->DataSource1->rowCount(), 1);
+        QVERIFY(!f->isRunning());
+    }
+};
+
+QTEST_MAIN(GenerateTest)
+#include "tst_generate.moc"

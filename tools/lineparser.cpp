@@ -1,0 +1,131 @@
+#include "lineparser.h"
+
+#include "db/text.h"
+
+namespace tools {
+
+namespace {
+
+const QChar kParen(u'(');          // U+0028, TnewWord
+const QChar kColon(u'\uFF1A');     // "：", TWordDesc and TWordDesc3
+const QChar kWideParen(u'\uFF08'); // "（", TWordDesc2
+const QChar kStrokes(u'\u5212');   // "划", TWordDesc2
+
+// The characters before index `at`; none when the split character is missing
+// (at < 0), which QString::left would take as "the whole string".
+QString before(const QString& s, qsizetype at) { return at > 0 ? s.left(at) : QString(); }
+
+// The one character at index `at`. A character outside the basic plane is a
+// surrogate pair and is taken whole: half of it would be a broken character
+// in the table.
+QString characterAt(const QString& s, qsizetype at)
+{
+    if (at < 0 || at >= s.size())
+        return QString();
+    const bool pair = s.at(at).isHighSurrogate() && at + 1 < s.size() && s.at(at + 1).isLowSurrogate();
+    return s.mid(at, pair ? 2 : 1);
+}
+
+Row failed(const QString& why) { return Row{{}, why}; }
+
+// The BF of the left box, for the importers that take it from there.
+std::optional<qlonglong> boxBf(const QString& bfText, QString* why)
+{
+    const auto bf = wholeNumber(bfText);
+    if (!bf) {
+        const QString shown = db::trimBlanks(bfText);
+        *why = shown.isEmpty() ? QStringLiteral("左边输入框里没有 BF 值（应为整数）")
+                               : QStringLiteral("左边输入框里的 BF 值“%1”不是整数").arg(shown);
+    }
+    return bf;
+}
+
+} // namespace
+
+std::optional<qlonglong> wholeNumber(const QString& text)
+{
+    const QString t = db::trimBlanks(text);
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
+        ++i;
+    if (i == t.size())
+        return std::nullopt;
+    for (qsizetype k = i; k < t.size(); ++k)
+        if (t.at(k) < u'0' || t.at(k) > u'9')   // full-width digits are not numbers to the engine either
+            return std::nullopt;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+Row parseLine(Target target, const QString& line, const QString& bfText, const QString& wuXingText)
+{
+    QString why;
+    switch (target) {
+    case Target::TnewWord: {
+        // Without "(" the word is empty and the element is the line's first
+        // character: the cut is made as if "(" stood before the line.
+        const qsizetype at = line.indexOf(kParen);
+        const auto bf = boxBf(bfText, &why);
+        if (!bf)
+            return failed(why);
+        return Row{{before(line, at), characterAt(line, at + 1), *bf}, {}};
+    }
+    case Target::TWordDesc: {
+        const auto bf = boxBf(bfText, &why);
+        if (!bf)
+            return failed(why);
+        return Row{{db::trimBlanks(before(line, line.indexOf(kColon))), wuXingText, *bf, line}, {}};
+    }
+    case Target::TWordDesc2: {
+        // The stroke count stands between the first "（" and the first "划",
+        // each found on its own. Without "（" it is the text before "划";
+        // without "划", or with "划" first, it is empty.
+        const qsizetype open = line.indexOf(kWideParen);
+        const qsizetype strokes = line.indexOf(kStrokes);
+        const qsizetype count = strokes - open - 1;
+        const QString bfPart = count > 0 ? line.mid(open + 1, count) : QString();
+        const auto bf = wholeNumber(bfPart);
+        if (!bf) {
+            const QString shown = db::trimBlanks(bfPart);
+            return failed(shown.isEmpty() ? QStringLiteral("行中没有写在“（”和“划”之间的笔画数")
+                                          : QStringLiteral("“（”和“划”之间的笔画数“%1”不是整数").arg(shown));
+        }
+        return Row{{before(line, open), *bf, line}, {}};
+    }
+    case Target::TWordDesc3: {
+        const auto bf = boxBf(bfText, &why);
+        if (!bf)
+            return failed(why);
+        return Row{{before(line, line.indexOf(kColon)), line, *bf}, {}};
+    }
+    case Target::TwordDiao: {
+        const QString word = characterAt(line, 0);
+        return Row{{word, line.mid(word.size())}, {}};
+    }
+    }
+    return failed(QStringLiteral("未知的导入目标"));
+}
+
+QString insertStatement(Target target)
+{
+    switch (target) {
+    case Target::TnewWord:
+        return QStringLiteral("insert into TnewWord(Word,WuXing,BF) values(?,?,?)");
+    case Target::TWordDesc:
+        return QStringLiteral("insert into TWordDesc(Word,WuXing,BF,Remark) values(?,?,?,?)");
+    case Target::TWordDesc2:
+        return QStringLiteral("insert into TWordDesc2(Word,BF,Remark) values(?,?,?)");
+    case Target::TWordDesc3:
+        return QStringLiteral("insert into TWordDesc3(Word,Remark,BF) values(?,?,?)");
+    case Target::TwordDiao:
+        return QStringLiteral("insert into TwordDiao(Word,PY) values(?,?)");
+    }
+    return QString();
+}
+
+bool goesOnPastFailures(Target target) { return target == Target::TWordDesc2; }
+
+} // namespace tools
