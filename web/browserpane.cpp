@@ -1,6 +1,7 @@
 #include "browserpane.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -63,6 +65,14 @@ public:
         });
         // A request for a password is cancelled unless someone fills it in,
         // and nobody does: no dialog either way.
+
+        // A pane has no windows of its own: a link the user follows into a
+        // new window (search results often ask for one) opens in the system's
+        // browser. A page that opens windows by itself opens nothing.
+        connect(this, &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& r) {
+            if (r.isUserInitiated())
+                QDesktopServices::openUrl(r.requestedUrl());
+        });
     }
 
     bool silent = false;

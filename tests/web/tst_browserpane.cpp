@@ -6,10 +6,20 @@
 #include "web/browserpane.h"
 #include "webtest.h"
 
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTcpServer>
 
 using web::BrowserPane;
+
+// Stands in for the system's browser.
+class BrowserRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 using webtest::eval;
 using webtest::settledBody;
 
@@ -73,6 +83,9 @@ private slots:
         server->setPage("/frame-with-marker", ("<html><body>" + m + "</body></html>").toUtf8());
         server->setPage("/image.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>",
                         "image/svg+xml");
+        server->setPage("/new-window", "<html><body style='margin:0'>"
+                                       "<a target=_blank href='/plain' style='display:block;height:200px'>open</a>"
+                                       "<script>window.open('/no-marker');</script></body></html>");
         server->setPage("/asks", "<html><head><script>"
                                  "alert('a');"
                                  "var c = confirm('c');"
@@ -147,6 +160,26 @@ private slots:
         QVERIFY(!answered);
         QVERIFY(!pane.findChild<QWebEngineView*>());
         QCOMPARE(server->requests(), QStringList());
+    }
+
+    // A link into a new window, followed by the user, opens in the system's
+    // browser; a window the page opens by itself opens nowhere.
+    void newWindowsOpenInTheSystemBrowser()
+    {
+        BrowserRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        BrowserPane pane;
+        pane.resize(300, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(load(pane, at("/new-window")));
+        QCOMPARE(recorder.opened, QList<QUrl>());
+        QWidget* target = pane.view()->focusProxy();   // the widget that takes the engine's input
+        QTest::mouseMove(target, QPoint(20, 20));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.opened, QList<QUrl>{at("/plain")}, 20000);
+        QCOMPARE(pane.view()->url(), at("/new-window"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     }
 
     // Alerts, confirmations, prompts and permission questions: a silent pane
