@@ -43,17 +43,14 @@ Hosts Hosts::load(const QString& settingsFile)
     Hosts h;
     h.settingsFile_ = settingsFile;
     const QFileInfo info(settingsFile);
-    if (!info.exists()) {
-        for (int i = 0; i < serviceCount; ++i)
-            h.set(Service(i), QString());
-        return h;
-    }
     QSettings ini(settingsFile, QSettings::IniFormat);
-    if (!info.isReadable() || ini.status() != QSettings::NoError)
+    if (info.exists() && (!info.isReadable() || ini.status() != QSettings::NoError))
         h.fileProblem_ = QStringLiteral("设置文件 %1 读不出来（%2）。\n")
                              .arg(QDir::toNativeSeparators(settingsFile),
                                   info.isReadable() ? QStringLiteral("格式有错") : QStringLiteral("没有读的权限"));
     ini.beginGroup(QStringLiteral("hosts"));
+    // Every service is set again, also those the file leaves out, so that
+    // each message names this file.
     for (int i = 0; i < serviceCount; ++i) {
         // A value with a comma comes back as a list; join it so that it is
         // reported as written rather than dropped.
