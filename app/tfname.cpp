@@ -350,6 +350,7 @@ void TFName::connectHandlers()
     connect(suiDBGrid1, &list::NameGrid::popupRequested, PopupMenu1, [this](const QPoint& at) { PopupMenu1->popup(at); });
     connect(ADOQuery2, &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
     connect(ADOQuery4, &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
+    connect(WebBrowser1, &web::BrowserPane::documentComplete, this, &TFName::WebBrowser1DocumentComplete);
 
     suiEdit1->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);

@@ -1,18 +1,95 @@
 // Handlers of the web look-ups: the browser panes and the outside pages.
 #include "tfname.h"
 
+#include "db/query.h"
+#include "messagebox.h"
+#include "web/banner.h"
+#include "web/browserpane.h"
+#include "web/hosts.h"
+#include "web/panes.h"
+#include "web/urls.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+
 namespace app {
 
-void TFName::makeSoPaneSilent() {}
-void TFName::navigateBannerPane() {}
-void TFName::navigateSearchPanes() {}
-void TFName::navigateSoPane() {}
-void TFName::pointSearchPanesAt(const QString&, const QString&) {}
-void TFName::WebBrowser1DocumentComplete() {}
-void TFName::N7Click() {}
-void TFName::cn1Click() {}
-void TFName::suiButton5Click() {}
-void TFName::suiButton6Click() {}
-void TFName::suiButton8Click() {}
+namespace {
+
+// Read at every use, so that an address written into the settings file
+// while the program runs counts with the next click.
+web::Hosts hostsOf(const AppPaths& paths) { return web::Hosts::load(web::Hosts::settingsFileIn(paths.programFolder)); }
+
+bool hasCurrentRow(const db::Query& list) { return list.isOpen() && !list.eof(); }
+
+// Shows the page in the system's browser, or tells the user why there is
+// no page to show.
+void openOutside(QWidget* parent, const web::Link& link)
+{
+    if (link.url.isEmpty())
+        MessageBox::information(parent, link.problem);
+    else
+        QDesktopServices::openUrl(link.url);
+}
+
+} // namespace
+
+void TFName::makeSoPaneSilent() { WebBrowser3->setSilent(true); }
+
+void TFName::navigateBannerPane() { WebBrowser1->open(web::bannerPage(hostsOf(paths_))); }
+
+void TFName::navigateSearchPanes() { web::openSearchStartPages(*baidu, *google, *yahoo, hostsOf(paths_)); }
+
+void TFName::navigateSoPane() { WebBrowser3->open(web::soStartPage(hostsOf(paths_))); }
+
+void TFName::pointSearchPanesAt(const QString& name, const QString& fullName)
+{
+    web::pointSearchPanes(*yahoo, *baidu, *google, *WebBrowser3, hostsOf(paths_), name, fullName);
+}
+
+void TFName::WebBrowser1DocumentComplete()
+{
+    guarded([this] {
+        web::checkBanner(*WebBrowser1, web::fallbackHtml(hostsOf(paths_)), [this](const QString& m) { showError(m); });
+    });
+}
+
+void TFName::suiButton6Click()
+{
+    guarded([this] {
+        if (!hasCurrentRow(*ADOQuery2))
+            return;
+        const QString name = ADOQuery2->text(QStringLiteral("Name"));
+        openOutside(this, web::fiveGridPage(hostsOf(paths_), suiEdit1->text(), name));
+    });
+}
+
+void TFName::suiButton8Click()
+{
+    guarded([this] { openOutside(this, web::birthTimePage(hostsOf(paths_))); });
+}
+
+void TFName::N7Click()
+{
+    guarded([this] {
+        if (!hasCurrentRow(*ADOQuery2))
+            return;
+        openOutside(this, web::domainPage(hostsOf(paths_), ADOQuery2->text(QStringLiteral("py1")), QStringLiteral(".com")));
+    });
+}
+
+void TFName::cn1Click()
+{
+    guarded([this] {
+        if (!hasCurrentRow(*ADOQuery2))
+            return;
+        openOutside(this, web::domainPage(hostsOf(paths_), ADOQuery2->text(QStringLiteral("py1")), QStringLiteral(".cn")));
+    });
+}
+
+void TFName::suiButton5Click()
+{
+    guarded([this] { openOutside(this, web::popularityPage(hostsOf(paths_), Edit1->text())); });
+}
 
 } // namespace app

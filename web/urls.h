@@ -1,0 +1,49 @@
+#pragma once
+
+#include "hosts.h"
+
+#include <QString>
+#include <QUrl>
+
+// The addresses of the panes and of the outside pages. Each is the
+// service's address, a fixed path and query, and the texts that follow it.
+// Every text that comes from the user or from a row is percent-encoded as
+// UTF-8, so that "&", "#", "=" or "+" in it stay part of its value.
+namespace web {
+
+// The text the three search panes look for when the window is shown.
+QString startupQuery();
+
+// What a pane shows: a page of a service, or, when the service has no
+// usable address, a page of our own.
+struct Target {
+    QUrl url;
+    QString html;   // shown when url is empty
+    bool isPage() const { return !url.isEmpty(); }
+};
+
+Target bannerPage(const Hosts& hosts);
+// The pane of Baidu, Google or Yahoo at show, searching for startupQuery().
+Target searchStartPage(const Hosts& hosts, Service search);
+// The "so" pane at show.
+Target soStartPage(const Hosts& hosts);
+// A pane pointed at a marked name: Baidu, Google, Yahoo with the given
+// name, Site (the "so" pane) with the full name.
+Target searchPageFor(const Hosts& hosts, Service search, const QString& text);
+
+// A page for the system browser, or why there is none.
+struct Link {
+    QUrl url;
+    QString problem;   // for the user, when url is empty
+};
+
+// The five-grid analysis of surname + given name: the first character of
+// the name, and its last one when it has more than one (characters, not
+// UTF-16 units).
+Link fiveGridPage(const Hosts& hosts, const QString& surname, const QString& name);
+Link birthTimePage(const Hosts& hosts);
+// Whether py1 (outer blanks removed) + topLevel (".com", ".cn") is free.
+Link domainPage(const Hosts& hosts, const QString& py1, const QString& topLevel);
+Link popularityPage(const Hosts& hosts, const QString& fullName);
+
+} // namespace web
