@@ -485,6 +485,11 @@ void TFName::Memo1DblClick() { Memo1->selectAll(); }
 
 void TFName::Memo2DblClick() { Memo2->selectAll(); }
 
+bool TFName::hasCurrentRow() const
+{
+    return DataSource1->isEnabled() && ADOQuery2->isOpen() && !ADOQuery2->eof();
+}
+
 void TFName::ADOQuery2AfterScroll()
 {
     if (ADOQuery2->eof())

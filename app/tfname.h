@@ -59,6 +59,11 @@ public:
 
     const AppPaths& paths() const { return paths_; }
     bool isRunning() const { return runActive_; }
+    // The list has a current row for the handlers that act on one: it is
+    // open, not past its end, and shown in the grid. During a run the grid is
+    // detached and the list cursor is lent to the surname look-up, so
+    // nothing may act on "its" row then.
+    bool hasCurrentRow() const;
 
     // ---- controls of the top panel
     QFrame* Panel1;

@@ -6,6 +6,7 @@
 #include "generate/filterclause.h"
 #include "generate/generator.h"
 #include "list/namelistmodel.h"
+#include "list/search.h"
 #include "messagebox.h"
 
 #include <QCheckBox>
@@ -177,6 +178,7 @@ void TFName::finishRun()
     };
     try {
         ADOQuery2->close();
+        list::setMarkedOnly(*ADOQuery2, CheckBox1->isChecked());   // as the box stands now
         ADOQuery2->setSql(QStringLiteral("select * from tName order by Name,py"));
         db::ProgressScope busy(adoConnData, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         ADOQuery2->open();

@@ -103,19 +103,27 @@ void TFName::N4Click() { sortList(*this, list::SortItem::Elements); }
 void TFName::N5Click() { sortList(*this, list::SortItem::Strokes); }
 void TFName::N6Click() { sortList(*this, list::SortItem::Unlucky); }
 
+// During a run the list cursor holds the surname look-up: the run applies
+// the box to the list when it reopens it.
 void TFName::CheckBox1Click()
 {
+    if (runActive_)
+        return;
     guarded([this] { list::setMarkedOnly(*ADOQuery2, CheckBox1->isChecked()); });
 }
 
 void TFName::suiDBGrid1CellClick(int)
 {
+    if (!hasCurrentRow())
+        return;
     ListView view(*this);
     list::showDetails(*ADOQuery2, *ADOQuery3, profile, view);
 }
 
 void TFName::suiDBGrid1DblClick()
 {
+    if (!hasCurrentRow())
+        return;
     guarded([this] {
         ListView view(*this);
         list::toggleMark(*ADOQuery2, *ADOQuery3, profile, selectedNames_, view);
@@ -124,16 +132,22 @@ void TFName::suiDBGrid1DblClick()
 
 void TFName::suiButton7Click()
 {
+    if (!hasCurrentRow())
+        return;
     guarded([this] { list::nextCharacter(*ADOQuery2); });
 }
 
 void TFName::suiButton9Click()
 {
+    if (!hasCurrentRow())
+        return;
     guarded([this] { list::previousCharacter(*ADOQuery2); });
 }
 
 void TFName::suiButton10Click()
 {
+    if (!hasCurrentRow())
+        return;
     guarded([this] {
         list::nextSound(*ADOQuery2, *ADOQuery4, list::throttled([] { QCoreApplication::processEvents(); }));
     });

@@ -20,8 +20,6 @@ namespace {
 // while the program runs counts with the next click.
 web::Hosts hostsOf(const AppPaths& paths) { return web::Hosts::load(web::Hosts::settingsFileIn(paths.programFolder)); }
 
-bool hasCurrentRow(const db::Query& list) { return list.isOpen() && !list.eof(); }
-
 // Shows the page in the system's browser, or tells the user why there is
 // no page to show.
 void openOutside(QWidget* parent, const web::Link& link)
@@ -57,7 +55,7 @@ void TFName::WebBrowser1DocumentComplete()
 void TFName::suiButton6Click()
 {
     guarded([this] {
-        if (!hasCurrentRow(*ADOQuery2))
+        if (!hasCurrentRow())
             return;
         const QString name = ADOQuery2->text(QStringLiteral("Name"));
         openOutside(this, web::fiveGridPage(hostsOf(paths_), suiEdit1->text(), name));
@@ -72,7 +70,7 @@ void TFName::suiButton8Click()
 void TFName::N7Click()
 {
     guarded([this] {
-        if (!hasCurrentRow(*ADOQuery2))
+        if (!hasCurrentRow())
             return;
         openOutside(this, web::domainPage(hostsOf(paths_), ADOQuery2->text(QStringLiteral("py1")), QStringLiteral(".com")));
     });
@@ -81,7 +79,7 @@ void TFName::N7Click()
 void TFName::cn1Click()
 {
     guarded([this] {
-        if (!hasCurrentRow(*ADOQuery2))
+        if (!hasCurrentRow())
             return;
         openOutside(this, web::domainPage(hostsOf(paths_), ADOQuery2->text(QStringLiteral("py1")), QStringLiteral(".cn")));
     });

@@ -65,6 +65,8 @@ bool splitSingleColumnOrder(const QString& tail, QString* before, QString* colum
 // equal values keep the order in which they were written. Reals, blobs, a
 // column mixing numbers and texts, or a file in another text encoding are
 // left to the engine: the function then returns false.
+constexpr qint64 maxRowsSortedInMemory = 20'000'000;
+
 struct SortKey {
     uint64_t head;   // the integer, or the text's first 8 bytes, big-endian
     uint32_t pos;    // the row's place in the order read
@@ -244,12 +246,16 @@ void Query::open()
             if (splitSingleColumnOrder(m.captured(2), &before, &column)
                 && !(before.trimmed().isEmpty() && readsInOrder(db_, idSql))) {
                 try {
+                    // Sorting in memory takes about 40 bytes a row for a
+                    // moment; a list of every combination (tens of millions)
+                    // is left to the engine, which sorts on disk.
                     const qint64 lastId =
                         db_.scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong();
-                    ordered = readIdsInColumnOrder(db_,
-                                                   QStringLiteral("select rowid, ") + column + QStringLiteral(" from ")
-                                                       + m.captured(1) + before + QStringLiteral(" order by rowid"),
-                                                   params_, size_t(qBound(qint64(0), lastId, qint64(1) << 28)), ids_);
+                    if (lastId <= maxRowsSortedInMemory)
+                        ordered = readIdsInColumnOrder(db_,
+                                                       QStringLiteral("select rowid, ") + column + QStringLiteral(" from ")
+                                                           + m.captured(1) + before + QStringLiteral(" order by rowid"),
+                                                       params_, size_t(qMax(qint64(0), lastId)), ids_);
                 } catch (const Error&) {
                     // Not a column of the table, say: the engine says what is wrong.
                 }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -390,6 +391,37 @@ private slots:
         QCOMPARE(MessageBox::takeShown().size(), 1);
         QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt(), 20);
         QVERIFY(!f->runProgress->isVisibleTo(f.window.get()));
+    }
+
+    // While a run lends the list cursor to the surname look-up, the grid
+    // shows nothing, and nothing acts on a row; the marked-only box takes
+    // effect when the run reopens the list.
+    void rowHandlersDuringARunDoNothing()
+    {
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->adoConnData.exec(QStringLiteral("create trigger markfirst after insert on tName when new.Name='华安' "
+                                           "begin update tName set Flag=1 where rowid=new.rowid; end"));
+        bool ran = false;
+        QTimer::singleShot(0, f.window.get(), [&] {
+            QVERIFY(!f->hasCurrentRow());
+            f->suiDBGrid1DblClick();
+            f->suiDBGrid1CellClick(0);
+            f->suiButton7Click();
+            f->suiButton10Click();
+            f->suiButton6Click();
+            f->CheckBox1->setChecked(true);
+            f->CheckBox1Click();
+            ran = true;
+        });
+        f->suiButton1Click();
+        QVERIFY(ran);
+        QCOMPARE(MessageBox::takeShown().size(), 1);   // the question, and no error
+        QCOMPARE(f->Memo2->toPlainText(), QString());
+        QVERIFY(f->ADOQuery2->isFiltered());
+        QCOMPARE(f->DataSource1->rowCount(), 1);
+        QCOMPARE(f->ADOQuery2->text(QStringLiteral("Name")), QStringLiteral("华安"));
+        QVERIFY(f->hasCurrentRow());
     }
 
     void closingDuringARunStopsItThenCloses()
