@@ -335,11 +335,7 @@ private slots:
     {
         fixtures::ProgramFolder folder(false);
         const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4000, '\x05');
-        {
-            QFile file(folder.dataFile());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(jet);
-        }
+        QVERIFY(fixtures::writeAll(folder.dataFile(), jet));
         app::TFName w({folder.path(), folder.programFile()});
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -353,11 +349,7 @@ private slots:
     {
         WindowFixture f;
         f->adoConnData.exec(QStringLiteral("insert into tName(Name) values('明华'),('婷婷')"));
-        {
-            QFile leftover(f.folder.dataFile() + QStringLiteral("1"));
-            QVERIFY(leftover.open(QIODevice::WriteOnly));
-            leftover.write("old copy");
-        }
+        QVERIFY(fixtures::writeAll(f.folder.dataFile() + QStringLiteral("1"), "old copy"));
         f->show();
         QVERIFY(f->close());
         QVERIFY(MessageBox::takeShown().isEmpty());
@@ -374,7 +366,7 @@ private slots:
         WindowFixture f;
         f->adoConnData.exec(QStringLiteral("insert into tName(Name) values('明华')"));
         QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("data.mdb1")));
-        QFile(f.folder.path() + QStringLiteral("/data.mdb1/x")).open(QIODevice::WriteOnly);
+        QVERIFY(fixtures::writeAll(f.folder.path() + QStringLiteral("/data.mdb1/x"), "x"));
         f->show();
         QVERIFY(f->close());
         QVERIFY(!f->isVisible());

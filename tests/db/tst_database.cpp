@@ -11,13 +11,6 @@
 class DatabaseTest : public QObject {
     Q_OBJECT
 
-    static QByteArray bytesOf(const QString& path)
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-
 private slots:
     void schemaHasEveryTableAndColumn()
     {
@@ -81,11 +74,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         fixtures::ProgramFolder folder(false);
-        {
-            QFile f(folder.dataFile());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
-        }
+        QVERIFY(fixtures::writeAll(folder.dataFile(), content));
         db::Database d;
         d.setPath(folder.dataFile());
         try {
@@ -95,7 +84,7 @@ private slots:
             QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("SQLite")),
                      qPrintable(e.message()));
         }
-        QCOMPARE(bytesOf(folder.dataFile()), content);
+        QCOMPARE(fixtures::readAll(folder.dataFile()), content);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.mdb")});
     }
 
@@ -142,11 +131,7 @@ private slots:
     void compactionReplacesTheFileAndRemovesALeftoverCopy()
     {
         fixtures::ProgramFolder folder;
-        {
-            QFile leftover(db::compactCopyPath(folder.dataFile()));
-            QVERIFY(leftover.open(QIODevice::WriteOnly));
-            leftover.write("left over by a crash");
-        }
+        QVERIFY(fixtures::writeAll(db::compactCopyPath(folder.dataFile()), "left over by a crash"));
         {
             db::Database d;
             d.setPath(folder.dataFile());
@@ -174,14 +159,14 @@ private slots:
     {
         QFETCH(bool, lockIt);
         fixtures::ProgramFolder folder;
-        const QByteArray before = bytesOf(folder.dataFile());
+        const QByteArray before = fixtures::readAll(folder.dataFile());
         db::Database holder;
         if (lockIt) {
             holder.setPath(folder.dataFile());
             holder.exec(QStringLiteral("begin exclusive"));
         } else {
             QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data.mdb1")));
-            QFile(folder.path() + QStringLiteral("/data.mdb1/x")).open(QIODevice::WriteOnly);
+            QVERIFY(fixtures::writeAll(folder.path() + QStringLiteral("/data.mdb1/x"), "x"));
         }
         try {
             db::compactDataFile(folder.dataFile());
@@ -194,7 +179,7 @@ private slots:
             holder.close();
             QVERIFY(!QFile::exists(db::compactCopyPath(folder.dataFile())));
         }
-        QCOMPARE(bytesOf(folder.dataFile()), before);
+        QCOMPARE(fixtures::readAll(folder.dataFile()), before);
     }
 };
 

@@ -19,18 +19,6 @@ using fixtures::WindowFixture;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A window with names in the list, in the order written, and 张 typed as
 // the surname.
@@ -149,11 +137,11 @@ private slots:
         f.doubleClick(0);
         QVERIFY(f.marked(QStringLiteral("明华")));
         QCOMPARE(f->Memo2->toPlainText(), QStringLiteral("张明华\n"));
-        QCOMPARE(readAll(f.listFile()), QByteArray("\xD5\xC5\xC3\xF7\xBB\xAA\r\n"));
+        QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xD5\xC5\xC3\xF7\xBB\xAA\r\n"));
         QCOMPARE(f->Edit1->text(), QStringLiteral("张明华"));
 
         f.doubleClick(1);
-        QCOMPARE(readAll(f.listFile()), QByteArray("\xD5\xC5\xC3\xF7\xBB\xAA\r\n\xD5\xC5\xC3\xF7\xE6\xC3\r\n"));
+        QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xD5\xC5\xC3\xF7\xBB\xAA\r\n\xD5\xC5\xC3\xF7\xE6\xC3\r\n"));
 
         // Unmarking clears the mark only.
         QVERIFY(QFile::remove(f.listFile()));
@@ -174,7 +162,7 @@ private slots:
         f->Memo2->setPlainText(QStringLiteral("李婷\n王芳"));
         f.doubleClick(3);
         QCOMPARE(f->Memo2->toPlainText(), QStringLiteral("李婷\n王芳\n张鑫山"));
-        QCOMPARE(readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n\xCD\xF5\xB7\xBC\r\n\xD5\xC5\xF6\xCE\xC9\xBD"));
+        QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n\xCD\xF5\xB7\xBC\r\n\xD5\xC5\xF6\xCE\xC9\xBD"));
     }
 
     // A double click acts on the current row alone, whatever the details
@@ -217,14 +205,14 @@ private slots:
     void restartLoadsTheList()
     {
         ListWindow f;
-        writeAll(f.listFile(), "\xC0\xEE\xE6\xC3\r\xCD\xF5\xB7\xBC\n");
+        QVERIFY(fixtures::writeAll(f.listFile(), "\xC0\xEE\xE6\xC3\r\xCD\xF5\xB7\xBC\n"));
         app::TFName again({f.folder.path(), f.folder.programFile()});
         QVERIFY(MessageBox::takeShown().isEmpty());
         QCOMPARE(again.Memo2->toPlainText(), QStringLiteral("李婷\n王芳\n"));
         again.suiEdit1->setText(QStringLiteral("张"));
         again.ADOQuery2->moveTo(3);
         again.suiDBGrid1DblClick();
-        QCOMPARE(readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n\xCD\xF5\xB7\xBC\r\n\xD5\xC5\xF6\xCE\xC9\xBD\r\n"));
+        QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n\xCD\xF5\xB7\xBC\r\n\xD5\xC5\xF6\xCE\xC9\xBD\r\n"));
     }
 
     void closeWritesWhatWasTyped()
@@ -232,7 +220,7 @@ private slots:
         ListWindow f;
         f->Memo2->setPlainText(QStringLiteral("李婷\n"));
         QVERIFY(f->close());
-        QCOMPARE(readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n"));
+        QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n"));
         QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
@@ -240,7 +228,7 @@ private slots:
     {
         fixtures::ProgramFolder folder;
         const QString file = folder.programFile() + QStringLiteral(".txt");
-        writeAll(file, "\xD5\xC5\x81\x20");
+        QVERIFY(fixtures::writeAll(file, "\xD5\xC5\x81\x20"));
         MessageBox::setTestMode(true);
         web::BrowserPane::setOffline(true);
         app::TFName w({folder.path(), folder.programFile()});
@@ -255,11 +243,11 @@ private slots:
         // Closing without a change leaves the file alone; a change moves it
         // aside first.
         w.FormClose();
-        QCOMPARE(readAll(file), QByteArray("\xD5\xC5\x81\x20"));
+        QCOMPARE(fixtures::readAll(file), QByteArray("\xD5\xC5\x81\x20"));
         w.Memo2->setPlainText(QStringLiteral("李\n"));
         w.FormClose();
-        QCOMPARE(readAll(file + QStringLiteral(".bak")), QByteArray("\xD5\xC5\x81\x20"));
-        QCOMPARE(readAll(file), QByteArray("\xC0\xEE\r\n"));
+        QCOMPARE(fixtures::readAll(file + QStringLiteral(".bak")), QByteArray("\xD5\xC5\x81\x20"));
+        QCOMPARE(fixtures::readAll(file), QByteArray("\xC0\xEE\r\n"));
         QVERIFY(MessageBox::takeShown().isEmpty());
     }
 

@@ -1,6 +1,7 @@
 // The list of selected names: the append rule, the file's bytes, loading,
 // and files that cannot be read or written.
 #include "list/selectednames.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,21 +11,6 @@
 #include <QTest>
 
 using list::SelectedNamesFile;
-
-namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-}
 
 class SelectedNamesTest : public QObject {
     Q_OBJECT
@@ -73,7 +59,7 @@ private slots:
         SelectedNamesFile file;
         file.setPath(path());
         file.save(text);
-        QCOMPARE(readAll(path()), bytes);
+        QCOMPARE(fixtures::readAll(path()), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("jiaming.txt")});
         QVERIFY(file.holds(text));
     }
@@ -122,7 +108,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        writeAll(path(), bytes);
+        QVERIFY(fixtures::writeAll(path(), bytes));
         SelectedNamesFile file;
         file.setPath(path());
         QCOMPARE(file.load(), std::optional<QString>(text));
@@ -154,8 +140,8 @@ private slots:
         if (folder)
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("jiaming.txt")));
         else
-            writeAll(path(), bytes);
-        writeAll(path() + QStringLiteral(".bak"), "an older backup");
+            QVERIFY(fixtures::writeAll(path(), bytes));
+        QVERIFY(fixtures::writeAll(path() + QStringLiteral(".bak"), "an older backup"));
 
         SelectedNamesFile file;
         file.setPath(path());
@@ -168,33 +154,33 @@ private slots:
         QVERIFY(file.holds(QString()));
         file.save(QStringLiteral("张明华\n"));
         QCOMPARE(file.movedAsideTo(), path() + QStringLiteral(".bak1"));
-        QCOMPARE(readAll(path() + QStringLiteral(".bak")), QByteArray("an older backup"));
+        QCOMPARE(fixtures::readAll(path() + QStringLiteral(".bak")), QByteArray("an older backup"));
         if (!folder)
-            QCOMPARE(readAll(path() + QStringLiteral(".bak1")), bytes);
+            QCOMPARE(fixtures::readAll(path() + QStringLiteral(".bak1")), bytes);
         else
             QVERIFY(QDir(path() + QStringLiteral(".bak1")).exists());
-        QCOMPARE(readAll(path()), QByteArray("\xD5\xC5\xC3\xF7\xBB\xAA\r\n"));
+        QCOMPARE(fixtures::readAll(path()), QByteArray("\xD5\xC5\xC3\xF7\xBB\xAA\r\n"));
 
         // Once moved aside, later saves replace the new file.
         file.save(QStringLiteral("李\n"));
-        QCOMPARE(readAll(path()), QByteArray("\xC0\xEE\r\n"));
+        QCOMPARE(fixtures::readAll(path()), QByteArray("\xC0\xEE\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
     }
 
     void saveReplacesTheWholeFile()
     {
-        writeAll(path(), "a much longer list than the new one\r\n");
+        QVERIFY(fixtures::writeAll(path(), "a much longer list than the new one\r\n"));
         SelectedNamesFile file;
         file.setPath(path());
         QVERIFY(file.load());
         file.save(QStringLiteral("李\n"));
-        QCOMPARE(readAll(path()), QByteArray("\xC0\xEE\r\n"));
+        QCOMPARE(fixtures::readAll(path()), QByteArray("\xC0\xEE\r\n"));
         QVERIFY(file.movedAsideTo().isEmpty());
     }
 
     void saveThatFailsRaisesAndKeepsTheOldFile()
     {
-        writeAll(path(), "old\r\n");
+        QVERIFY(fixtures::writeAll(path(), "old\r\n"));
         SelectedNamesFile file;
         file.setPath(dir.filePath(QStringLiteral("missing/jiaming.txt")));
         QVERIFY_THROWS_EXCEPTION(list::FileError, file.save(QStringLiteral("张\n")));
@@ -206,7 +192,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(list::FileError, file.save(QStringLiteral("张\n")));
         QVERIFY(QDir(dir.filePath(QStringLiteral("taken/jiaming.txt/x"))).exists());
         QCOMPARE(QDir(dir.filePath(QStringLiteral("taken"))).entryList(QDir::Files), QStringList());
-        QCOMPARE(readAll(path()), QByteArray("old\r\n"));
+        QCOMPARE(fixtures::readAll(path()), QByteArray("old\r\n"));
     }
 };
 

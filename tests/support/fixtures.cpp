@@ -3,6 +3,8 @@
 #include "db/database.h"
 #include "db/schema.h"
 
+#include <QFile>
+
 namespace fixtures {
 
 const QList<Char>& smallDictionary()
@@ -50,6 +52,18 @@ ProgramFolder::ProgramFolder(bool withDataFile, const QList<Char>& chars)
 {
     if (withDataFile)
         makeDataFile(dataFile(), chars);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QStringList rows(db::Database& d, const QString& sql, const QVariantList& params)

@@ -36,6 +36,11 @@ struct ProgramFolder {
     QString programFile() const { return dir.path() + QStringLiteral("/jiaming"); }
 };
 
+// A file's bytes, or "<no file>" when it cannot be read.
+QByteArray readAll(const QString& path);
+// Writes the bytes as the whole file; false when it cannot.
+bool writeAll(const QString& path, const QByteArray& bytes);
+
 // Rows of a table, every value as text, in rowid order: "a|b|c".
 QStringList rows(db::Database& d, const QString& sql, const QVariantList& params = {});
 

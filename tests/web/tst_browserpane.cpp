@@ -12,14 +12,7 @@
 
 using web::BrowserPane;
 
-// Stands in for the system's browser.
-class BrowserRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
+using webtest::BrowserRecorder;
 using webtest::eval;
 using webtest::settledBody;
 

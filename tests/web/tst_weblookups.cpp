@@ -22,14 +22,7 @@ using fixtures::WindowFixture;
 using web::Hosts;
 using web::Service;
 
-// Stands in for the system's browser.
-class BrowserRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
+using webtest::BrowserRecorder;
 
 class WebLookupsTest : public QObject {
     Q_OBJECT

@@ -25,6 +25,16 @@
 
 namespace webtest {
 
+// Stands in for the system's browser: give it to QDesktopServices::setUrlHandler
+// with the method "open".
+class BrowserRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
 // Runs a script in the pane's page and waits for its value.
 inline QVariant eval(web::BrowserPane& pane, const QString& script)
 {
