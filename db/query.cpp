@@ -19,6 +19,26 @@ void RowIds::clear()
     std::vector<qint64>().swap(wideIds_);
 }
 
+// Growing a vector of tens of millions copies it whole, in one go that the
+// window cannot interrupt; room made beforehand is only taken as it is used.
+void RowIds::reserve(size_t n)
+{
+    if (wide_)
+        wideIds_.reserve(n);
+    else
+        narrowIds_.reserve(n);
+}
+
+void RowIds::shrinkToFit()
+{
+    const size_t used = size();
+    const size_t room = wide_ ? wideIds_.capacity() : narrowIds_.capacity();
+    if (room > used + used / 4) {
+        narrowIds_.shrink_to_fit();
+        wideIds_.shrink_to_fit();
+    }
+}
+
 void RowIds::push(qint64 id)
 {
     if (!wide_) {
@@ -266,8 +286,10 @@ void Query::open()
                     idSql += QStringLiteral(" order by rowid");
                 Statement ids = db_.prepare(idSql);
                 ids.bindAll(params_);
+                ids_.reserve(size_t(qMax(qint64(0), db_.scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong())));
                 while (ids.step())
                     ids_.push(ids.int64(0));
+                ids_.shrinkToFit();
             }
             rowStmt_ = std::make_unique<Statement>(
                 db_.prepare(QStringLiteral("select * from ") + m.captured(1) + QStringLiteral(" where rowid=?")));

@@ -18,6 +18,8 @@ namespace db {
 class RowIds {
 public:
     void clear();
+    void reserve(size_t n);
+    void shrinkToFit();   // after a result much smaller than the room made
     void push(qint64 id);
     qint64 operator[](size_t i) const { return wide_ ? wideIds_[i] : qint64(narrowIds_[i]); }
     size_t size() const { return wide_ ? wideIds_.size() : narrowIds_.size(); }

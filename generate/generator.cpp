@@ -45,6 +45,20 @@ QString rowStatement(RunKind kind, const QString& filter)
     return s;
 }
 
+// How many names the run will make, with the second tone as it is now.
+qint64 Generator::expectedNames(const RunRequest& request, int firstCharacters)
+{
+    if (request.kind == RunKind::OneCharacter)
+        return firstCharacters;
+    if (request.kind == RunKind::AnyCombination)
+        return qint64(firstCharacters) * firstCharacters;
+    const std::optional<int> tone = parseTone(view_.secondTone());
+    if (!tone)
+        return 0;
+    return qint64(firstCharacters)
+        * db_.scalar(QStringLiteral("select count(*) from tword where yd=? ") + request.filter, {*tone}).toLongLong();
+}
+
 Generator::Generator(db::Database& db, db::Query& firstCharacters, RunView& view)
     : db_(db), first_(firstCharacters), view_(view)
 {
@@ -72,6 +86,12 @@ RunOutcome Generator::run(const RunRequest& request)
     first_.open();
     out.firstCharacters = first_.recordCount();
     view_.showProgress(0, out.firstCharacters, 0);
+
+    // Keeping the index up to date as the names go in costs little for a
+    // few million names and spares the wait for it at the end; for tens of
+    // millions it costs more than making the index once afterwards.
+    if (expectedNames(request, out.firstCharacters) > request.indexedUpTo)
+        db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
 
     db::Statement row = db_.prepare(rowStatement(request.kind, request.filter));
     static const char* const fields[] = {"Word", "PY", "YD", "PY1", "wuxing", "strokes", "fnORln", "sex", "xiong"};

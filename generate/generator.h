@@ -24,10 +24,14 @@ struct RunView {
 
 enum class RunKind { OneCharacter, TwoCharacters, AnyCombination };
 
+// Up to this many names a run keeps the index up to date as it goes.
+constexpr qint64 namesKeptIndexed = 20'000'000;
+
 struct RunRequest {
     RunKind kind = RunKind::TwoCharacters;
     int firstTone = 0;        // tone-pattern runs
     QString filter;           // the clause of the exclusion boxes
+    qint64 indexedUpTo = namesKeptIndexed;
 };
 
 struct RunOutcome {
@@ -52,9 +56,10 @@ inline const QString nameListIndex = QStringLiteral("tName_Name_py");
 // two-character names makes every name that begins with that character at
 // once. The names of one run are written in one transaction: committing
 // every statement would cost two disk flushes each, and a failing statement
-// undoes only itself, so a stop or an error keeps what was made before it. The
-// index that serves the sorted list is kept up to date as the names go in:
-// the list can be shown at once when the run ends, however it ends.
+// undoes only itself, so a stop or an error keeps what was made before it.
+// The index that serves the sorted list is kept up to date as the names go
+// in, so the list shows at once when the run ends, however it ends; a run
+// of tens of millions of names drops it and makes it again at the end.
 class Generator {
 public:
     Generator(db::Database& db, db::Query& firstCharacters, RunView& view);
@@ -67,6 +72,7 @@ public:
 private:
     void commitNow();
     void ensureIndex();
+    qint64 expectedNames(const RunRequest& request, int firstCharacters);
     db::Database& db_;
     db::Query& first_;
     RunView& view_;

@@ -36,7 +36,13 @@ struct FakeView : generate::RunView {
     void showCharacter(const QString& w) override { characters << w; }
     void showProgress(int, int, qint64) override {}
     void reportRowError(const QString& text) override { errors << text; }
-    void processEvents() override { ++rows; }
+    std::function<void()> onRow;
+    void processEvents() override
+    {
+        ++rows;
+        if (onRow)
+            onRow();
+    }
     void keepPainting() override {}
     bool stopRequested() override { return rows == stopAfter; }
     QString secondTone() override { return tones.value(rows, tones.last()); }
@@ -289,6 +295,35 @@ private slots:
         QCOMPARE(fixtures::rows(d, QStringLiteral("select distinct substr(Name,1,1) from tName order by 1")),
                  (QStringList{"华", "强", "明"}));
         QCOMPARE(out.names, 15);
+    }
+
+    // A run of very many names makes the index once at the end instead of
+    // keeping it up to date; the names are the same, and so is the list.
+    void largeRunMakesTheIndexAtTheEnd()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        db::Query q(d);
+        FakeView view;
+        generate::Generator g(d, q, view);
+        QList<bool> indexed;
+        view.onRow = [&] {
+            indexed << !fixtures::rows(d, QStringLiteral("select name from sqlite_master where name=?"),
+                                       {generate::nameListIndex}).isEmpty();
+        };
+        generate::RunRequest small{RunKind::AnyCombination, 0, QString()};
+        g.run(small);
+        QVERIFY(!indexed.contains(false));
+        const QStringList kept = fixtures::rows(d, nameRows);
+        generate::RunRequest large = small;
+        large.indexedUpTo = 100;   // 169 names
+        indexed.clear();
+        g.run(large);
+        QVERIFY(!indexed.contains(true));
+        QCOMPARE(fixtures::rows(d, nameRows), kept);
+        QCOMPARE(fixtures::rows(d, QStringLiteral("select sql from sqlite_master where name=?"), {generate::nameListIndex}),
+                 QStringList{QStringLiteral("CREATE INDEX tName_Name_py on tName(Name, py)")});
     }
 
     void secondToneTurningInvalidStopsOnce()
