@@ -27,21 +27,24 @@ QString firstCharacterSelection(RunKind kind, const QString& filter)
     return QStringLiteral("select * from tword where yd=? ") + filter + QStringLiteral(" order by py,word");
 }
 
-QString rowStatement(RunKind kind, const QString& filter)
+QString rowStatement(RunKind kind, const QString& filter, bool indexed)
 {
     if (kind == RunKind::OneCharacter)
         return QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) "
                               "values(?,?,?,?,?,?,?,?,?)");
-    // Texts join, stroke counts and unlucky marks add up. The second
-    // characters go in the order of the name list's index, so that keeping
-    // the index up to date costs about as much as appending to it.
+    // Texts join, stroke counts and unlucky marks add up. While the name
+    // list's index is kept up to date, the second characters go in its
+    // order, which costs about as much as appending to it; without the
+    // index their order does not matter, and sorting them costs time.
     QString s = QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select "
                                "?||Word,(?||PY),(?||cast(YD as text)),(?||PY1),(?||wuxing) ,(?+strokes) ,"
                                "(?||fnORln) ,(?||sex) ,(?+xiong) ");
     if (kind == RunKind::TwoCharacters)
-        s += QStringLiteral("from tWord where yd=? ") + filter + QStringLiteral("  order by word,py");
+        s += QStringLiteral("from tWord where yd=? ") + filter;
     else
-        s += QStringLiteral("from tWord where   1=1 ") + filter + QStringLiteral(" order by word,py");
+        s += QStringLiteral("from tWord where   1=1 ") + filter;
+    if (indexed)
+        s += QStringLiteral(" order by word,py");
     return s;
 }
 
@@ -90,10 +93,11 @@ RunOutcome Generator::run(const RunRequest& request)
     // Keeping the index up to date as the names go in costs little for a
     // few million names and spares the wait for it at the end; for tens of
     // millions it costs more than making the index once afterwards.
-    if (expectedNames(request, out.firstCharacters) > request.indexedUpTo)
+    const bool indexed = expectedNames(request, out.firstCharacters) <= request.indexedUpTo;
+    if (!indexed)
         db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
 
-    db::Statement row = db_.prepare(rowStatement(request.kind, request.filter));
+    db::Statement row = db_.prepare(rowStatement(request.kind, request.filter, indexed));
     static const char* const fields[] = {"Word", "PY", "YD", "PY1", "wuxing", "strokes", "fnORln", "sex", "xiong"};
     while (!first_.eof()) {
         const QString word = first_.text(QStringLiteral("Word"));
