@@ -463,17 +463,15 @@ void TFName::FormClose()
 {
     saveSelectedNames();
     guarded([this] {
+        // Emptying a list of millions of names takes a while too.
+        struct Busy {
+            Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~Busy() { QApplication::restoreOverrideCursor(); }
+        } busy;
         const QString dataFile = paths_.dataFile();
         adoConnData.exec(QStringLiteral("delete from tName"));
         adoConnData.close();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            db::compactDataFile(dataFile);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
+        db::compactDataFile(dataFile);
     });
 }
 
