@@ -270,6 +270,12 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
 void Database::execAside(const QString& sql, const std::function<void()>& tick)
 {
     Statement st = prepare(sql);
+    st.runAside(tick);
+}
+
+void Statement::runAside(const std::function<void()>& tick, int intervalMs)
+{
+    Statement& st = *this;
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
@@ -287,7 +293,7 @@ void Database::execAside(const QString& sql, const std::function<void()>& tick)
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m);
-            if (cv.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; }))
+            if (cv.wait_for(lock, std::chrono::milliseconds(intervalMs), [&] { return done; }))
                 break;
         }
         tick();

@@ -36,6 +36,9 @@ public:
     bool step();                                   // true while a row is ready
     void reset();
     void run();                                    // step to the end, no rows expected
+    // run() on a second thread while this one calls `tick` every few
+    // milliseconds (see Database::execAside).
+    void runAside(const std::function<void()>& tick, int intervalMs = 15);
 
     int columnCount() const;
     QString columnName(int column) const;

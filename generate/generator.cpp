@@ -117,7 +117,14 @@ RunOutcome Generator::run(const RunRequest& request)
         }
         try {
             row.bindAll(values);
-            row.run();
+            // Writing gigabytes, the system now and then holds a write back
+            // for a while; the window paints meanwhile. A run of a few
+            // million names writes little enough not to need it, and would
+            // pay about a tenth more for handing every statement over.
+            if (indexed)
+                row.run();
+            else
+                row.runAside(keepPainting, 40);
             out.names += db_.changes();
         } catch (const db::Error& e) {
             view_.reportRowError(e.message() + row.expandedSql());
