@@ -26,8 +26,8 @@ namespace app {
 namespace {
 // A row takes a few milliseconds; painting the window after each of them
 // would cost more than making the names. So the view handles the window's
-// events, and shows the character in hand and the progress, at most every
-// 15 ms: a click on "中断" is still seen at once.
+// events at most every 15 ms (a click on "中断" is still seen at once), and
+// shows the character in hand and the progress at most every 100 ms.
 class WindowRunView : public generate::RunView {
 public:
     explicit WindowRunView(TFName& w) : w_(w) {}
@@ -47,7 +47,11 @@ public:
     {
         if (sinceEvents_.isValid() && sinceEvents_.elapsed() < 15)
             return;
-        show();
+        // Repainting the progress ten times a second is plenty to watch.
+        if (!sinceShown_.isValid() || sinceShown_.elapsed() >= 100) {
+            show();
+            sinceShown_.start();
+        }
         QCoreApplication::processEvents();
         sinceEvents_.start();
     }
@@ -68,6 +72,7 @@ public:
 private:
     TFName& w_;
     QElapsedTimer sinceEvents_;
+    QElapsedTimer sinceShown_;
     QString word_;
     int done_ = 0;
     int total_ = 0;

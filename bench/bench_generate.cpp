@@ -2,7 +2,7 @@
 // needs to make the same names with one INSERT ... SELECT cross join and to
 // create the index that serves the sorted list.
 //
-//   bench_generate [--any] [DATA-FILE]
+//   bench_generate [--any] [--rounds=N] [DATA-FILE]
 //
 // Without --any: the tone-pattern run in the window's start state (two
 // characters, tones 2 and 1, only "去凶" ticked). With --any: the
@@ -179,14 +179,19 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     bool any = false;
+    int rounds = 0;
     QString source = QStringLiteral(JIAMING_DICTIONARY);
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--any"))
             any = true;
+        else if (a.startsWith(QLatin1String("--rounds=")))
+            rounds = a.mid(9).toInt();
         else
             source = a;
     }
+    if (rounds <= 0)
+        rounds = any ? 2 : 3;
     {
         db::Database d;
         d.setPath(source);
@@ -200,11 +205,11 @@ int main(int argc, char* argv[])
     app::MessageBox::setTestMode(true);
     web::BrowserPane::setOffline(true);
 
-    // The machine may be busy with other work: each side runs twice, in
-    // turns, and the faster of its two times counts.
+    // The machine and its disk may be busy with other work: each side runs
+    // several times, in turns, and its fastest time counts.
     double sqlite = 1e9;
     Round best;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         sqlite = qMin(sqlite, baseline(copyOf(source, dir, QStringLiteral("baseline")), any));
         const Round r = runOnce(copyOf(source, dir, QStringLiteral("run")), any);
         if (r.total < best.total)

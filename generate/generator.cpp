@@ -27,15 +27,15 @@ QString firstCharacterSelection(RunKind kind, const QString& filter)
     return QStringLiteral("select * from tword where yd=? ") + filter + QStringLiteral(" order by py,word");
 }
 
-QString rowStatement(RunKind kind, const QString& filter, bool indexed)
+QString rowStatement(RunKind kind, const QString& filter)
 {
     if (kind == RunKind::OneCharacter)
         return QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) "
                               "values(?,?,?,?,?,?,?,?,?)");
-    // Texts join, stroke counts and unlucky marks add up. While the name
-    // list's index is kept up to date, the second characters go in its
-    // order, which costs about as much as appending to it; without the
-    // index their order does not matter, and sorting them costs time.
+    // Texts join, stroke counts and unlucky marks add up. The order of the
+    // second characters changes nothing in the names stored, and sorting
+    // them for every first character costs more than it could save: the
+    // dictionary's rows come in the order of their characters anyway.
     QString s = QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select "
                                "?||Word,(?||PY),(?||cast(YD as text)),(?||PY1),(?||wuxing) ,(?+strokes) ,"
                                "(?||fnORln) ,(?||sex) ,(?+xiong) ");
@@ -43,8 +43,6 @@ QString rowStatement(RunKind kind, const QString& filter, bool indexed)
         s += QStringLiteral("from tWord where yd=? ") + filter;
     else
         s += QStringLiteral("from tWord where   1=1 ") + filter;
-    if (indexed)
-        s += QStringLiteral(" order by word,py");
     return s;
 }
 
@@ -97,7 +95,7 @@ RunOutcome Generator::run(const RunRequest& request)
     if (!indexed)
         db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
 
-    db::Statement row = db_.prepare(rowStatement(request.kind, request.filter, indexed));
+    db::Statement row = db_.prepare(rowStatement(request.kind, request.filter));
     static const char* const fields[] = {"Word", "PY", "YD", "PY1", "wuxing", "strokes", "fnORln", "sex", "xiong"};
     while (!first_.eof()) {
         const QString word = first_.text(QStringLiteral("Word"));

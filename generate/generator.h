@@ -48,7 +48,7 @@ QString invalidToneMessage(const QString& which, const QString& text);
 
 // The selections and statements of a run, for the kinds of run.
 QString firstCharacterSelection(RunKind kind, const QString& filter);
-QString rowStatement(RunKind kind, const QString& filter, bool indexed);
+QString rowStatement(RunKind kind, const QString& filter);
 
 inline const QString nameListIndex = QStringLiteral("tName_Name_py");
 
