@@ -12,6 +12,7 @@
 #include "messagebox.h"
 #include "skin.h"
 #include "spinedit.h"
+#include "waitcursor.h"
 #include "web/browserpane.h"
 
 #include <QAction>
@@ -464,10 +465,7 @@ void TFName::FormClose()
     saveSelectedNames();
     guarded([this] {
         // Emptying a list of millions of names takes a while too.
-        struct Busy {
-            Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-            ~Busy() { QApplication::restoreOverrideCursor(); }
-        } busy;
+        WaitCursor busy;
         const QString dataFile = paths_.dataFile();
         adoConnData.exec(QStringLiteral("delete from tName"));
         adoConnData.close();

@@ -24,6 +24,10 @@
 namespace app {
 
 namespace {
+// The window repaints and follows the window system, but takes no clicks or
+// keys: what runs meanwhile holds the connection.
+void keepPainting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 // A row takes a few milliseconds; painting the window after each of them
 // would cost more than making the names. So the view handles the window's
 // events at most every 15 ms (a click on "中断" is still seen at once), and
@@ -55,7 +59,7 @@ public:
         QCoreApplication::processEvents();
         sinceEvents_.start();
     }
-    void keepPainting() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    void keepPainting() override { app::keepPainting(); }
     bool stopRequested() override { return w_.StopRequested; }
     QString secondTone() override { return w_.suiComboBox2->currentText(); }
 
@@ -185,7 +189,7 @@ void TFName::finishRun()
         ADOQuery2->close();
         list::setMarkedOnly(*ADOQuery2, CheckBox1->isChecked());   // as the box stands now
         ADOQuery2->setSql(QStringLiteral("select * from tName order by Name,py"));
-        db::ProgressScope busy(adoConnData, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        db::ProgressScope busy(adoConnData, keepPainting);
         ADOQuery2->open();
     } catch (...) {
         done();

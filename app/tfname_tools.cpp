@@ -3,6 +3,7 @@
 
 #include "messagebox.h"
 #include "tools/importer.h"
+#include "waitcursor.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,15 +43,6 @@ public:
 
 private:
     TFName& w_;
-};
-
-// The wait cursor while an import runs, and the ordinary one again however
-// it ends (before the error box of a failed import shows).
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 void importMemo(TFName& w, tools::Target target)
