@@ -34,13 +34,6 @@
 
 namespace app {
 
-AppPaths AppPaths::ofRunningProgram()
-{
-    return {QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath()};
-}
-
-QString AppPaths::dataFile() const { return db::dataFilePath(programFolder); }
-
 namespace {
 template <class W>
 W* place(QWidget* parent, const char* name, int x, int y, int w = -1, int h = -1)
@@ -414,6 +407,7 @@ void TFName::FormCreate()
 void TFName::openDatabase()
 {
     adoConnData.close();
+    prepareDataFile(paths_);
     adoConnData.setPath(paths_.dataFile());
     adoConnData.open();
 }
