@@ -407,6 +407,8 @@ void TFName::FormCreate()
 void TFName::openDatabase()
 {
     adoConnData.close();
+    // Until the file is known good the connection has no path, so that no
+    // later statement touches a file refused here.
     prepareDataFile(paths_);
     adoConnData.setPath(paths_.dataFile());
     adoConnData.open();

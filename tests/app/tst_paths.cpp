@@ -252,6 +252,36 @@ private slots:
         QCOMPARE(QDir(l.bin).entryList(QDir::Files), QStringList{"jiaming"});
     }
 
+    // Nothing of the session touches a file it refused: not the names'
+    // table, not the compaction at close.
+    void windowLeavesNewerFileUntouched()
+    {
+        Layout l;
+        l.install(1);
+        const AppPaths p = l.decide();
+        QDir().mkpath(p.dataFolder);
+        fixtures::makeDataFile(p.dataFile());
+        {
+            db::Database d;
+            d.setPath(p.dataFile());
+            db::writeDictionaryVersion(d, 2);
+            d.exec(QStringLiteral("insert into tName(Name) values('明华')"));
+        }
+        const QByteArray bytes = fixtures::readAll(p.dataFile());
+        {
+            web::BrowserPane::setOffline(true);
+            app::TFName window(p);
+            window.show();
+            const auto shown = app::MessageBox::takeShown();
+            QVERIFY(!shown.isEmpty());
+            QVERIFY2(shown[0].text.contains(QStringLiteral("新版")), qPrintable(shown[0].text));
+            window.close();
+            app::MessageBox::takeShown();
+        }
+        QCOMPARE(fixtures::readAll(p.dataFile()), bytes);
+        QCOMPARE(QDir(p.dataFolder).entryList(QDir::Files), QStringList{"data.mdb"});
+    }
+
     void windowReportsMissingDictionary()
     {
         Layout l;
