@@ -3,6 +3,8 @@
 #include "tfname.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,6 +26,14 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jiaming"));
+    // The desktop matches the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(JIAMING_APP_ID));
+    // Every size of the icon that is installed beside the desktop entry.
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString& file : icons.entryList(QDir::Files))
+        icon.addFile(icons.filePath(file));
+    QApplication::setWindowIcon(icon);
     app::applySkin();
 
     app::TFName window(app::AppPaths::ofRunningProgram());

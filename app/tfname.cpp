@@ -34,13 +34,6 @@
 
 namespace app {
 
-AppPaths AppPaths::ofRunningProgram()
-{
-    return {QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath()};
-}
-
-QString AppPaths::dataFile() const { return db::dataFilePath(programFolder); }
-
 namespace {
 template <class W>
 W* place(QWidget* parent, const char* name, int x, int y, int w = -1, int h = -1)
@@ -414,6 +407,9 @@ void TFName::FormCreate()
 void TFName::openDatabase()
 {
     adoConnData.close();
+    // Until the file is known good the connection has no path, so that no
+    // later statement touches a file refused here.
+    prepareDataFile(paths_);
     adoConnData.setPath(paths_.dataFile());
     adoConnData.open();
 }

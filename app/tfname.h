@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/paths.h"
 #include "db/database.h"
 #include "generate/surname.h"
 #include "generate/surnameprofile.h"
@@ -36,17 +37,6 @@ namespace app {
 
 class SkinFrame;
 class SpinEdit;
-
-// Where the program lives: its data file and its selected-names file sit
-// beside it.
-struct AppPaths {
-    QString programFolder;   // without a trailing separator
-    QString programFile;     // the program's own full path
-
-    static AppPaths ofRunningProgram();
-    QString dataFile() const;
-    QString selectedNamesFile() const { return programFile + QStringLiteral(".txt"); }
-};
 
 // The main window. It owns every control and handles every event; each
 // handler reads the controls, calls into a subsystem and writes the result

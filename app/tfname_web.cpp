@@ -18,7 +18,7 @@ namespace {
 
 // Read at every use, so that an address written into the settings file
 // while the program runs counts with the next click.
-web::Hosts hostsOf(const AppPaths& paths) { return web::Hosts::load(web::Hosts::settingsFileIn(paths.programFolder)); }
+web::Hosts hostsOf(const AppPaths& paths) { return web::Hosts::load(paths.settingsFile()); }
 
 // Shows the page in the system's browser, or tells the user why there is
 // no page to show.

@@ -54,6 +54,10 @@ create table TWordDesc  (Word text, WuXing text, BF integer, Remark text);
 create table TWordDesc2 (Word text, BF integer, Remark text);
 create table TWordDesc3 (Word text, Remark text, BF integer);
 create table TwordDiao  (Word text, PY text);
+
+-- One row: the dictionary's release number and a fingerprint of its
+-- content, written by the builder; see userdata.h.
+create table tDictVersion (version integer not null, fingerprint text not null);
 )sql";
 }
 

@@ -7,6 +7,7 @@
 
 #include "db/database.h"
 #include "db/schema.h"
+#include "db/userdata.h"
 
 #include <QFile>
 #include <QSet>
@@ -183,6 +184,8 @@ void writeDataFile(const Dictionary& dictionary, const QString& output)
                 insert.run();
             }
         }
+        // Last: the fingerprint covers every table written above.
+        db::writeDictionaryVersion(d, dictionaryVersion);
         d.exec(QStringLiteral("commit"));
         d.close();
     } catch (const db::Error& e) {

@@ -5,6 +5,13 @@
 
 namespace dict {
 
+// The dictionary's release number, written into every data file built.
+// Raise it in a release whose dictionary differs from the last release's:
+// a program refuses a user's file whose number is higher than that of the
+// dictionary installed with it. Between releases, a changed dictionary
+// reaches users' files by its fingerprint, without raising the number.
+constexpr int dictionaryVersion = 1;
+
 // Where the builder finds its input.
 struct Sources {
     QString unihanFolder;   // the Unihan files (Debian: /usr/share/unicode)

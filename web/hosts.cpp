@@ -33,9 +33,9 @@ Hosts::Hosts()
         set(Service(i), QString());
 }
 
-QString Hosts::settingsFileIn(const QString& programFolder)
+QString Hosts::settingsFileIn(const QString& folder)
 {
-    return QDir(programFolder).filePath(QStringLiteral("jiaming.ini"));
+    return QDir(folder).filePath(QStringLiteral("jiaming.ini"));
 }
 
 Hosts Hosts::load(const QString& settingsFile)
@@ -84,7 +84,7 @@ void Hosts::set(Service s, const QString& address)
 
 QString Hosts::fileForMessages() const
 {
-    return settingsFile_.isEmpty() ? QStringLiteral("jiaming.ini（在程序所在的文件夹里）")
+    return settingsFile_.isEmpty() ? QStringLiteral("jiaming.ini")
                                    : QDir::toNativeSeparators(settingsFile_);
 }
 

@@ -19,8 +19,8 @@ constexpr int serviceCount = 6;
 
 // Where each service lives: an address "scheme://host[:port]". The search
 // services have public defaults; the others have none until the settings
-// file names them. Read from the settings file beside the program, section
-// [hosts], one key per service (see key()).
+// file names them. Read from the settings file jiaming.ini (where it lives
+// is the program's choice), section [hosts], one key per service (see key()).
 class Hosts {
 public:
     // Every service at its default (the three searches) or unset.
@@ -28,8 +28,8 @@ public:
 
     // Reads the settings file; a missing file leaves the defaults.
     static Hosts load(const QString& settingsFile);
-    // The settings file of a program folder.
-    static QString settingsFileIn(const QString& programFolder);
+    // The settings file in a folder.
+    static QString settingsFileIn(const QString& folder);
 
     // Sets one address as a user would write it; a blank text restores the
     // default. An address without a scheme is taken as https.

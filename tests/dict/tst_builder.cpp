@@ -186,6 +186,7 @@ private slots:
     void columns();
     void remarks();
     void replacesOutputWhole();
+    void dictionaryVersion();
     void writeFailureLeavesNoPart();
     void badInput_data();
     void badInput();
@@ -323,6 +324,27 @@ void TestBuilder::remarks()
                  // no gloss of its own: its traditional form's
                  "锳 拼音：yīng 部首：钅 笔画：13 五行：金 释义：tinkling of bells",
              }));
+}
+
+// The same input gives the same fingerprint, so that a rebuild alone does
+// not refresh the users' files; a changed list gives another.
+void TestBuilder::dictionaryVersion()
+{
+    Fixture fx;
+    fx.write();
+    const QString first = fx.dir.filePath(QStringLiteral("out/first.mdb"));
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), first);
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    const QString sql = QStringLiteral("select version, length(fingerprint), fingerprint from tDictVersion");
+    const QStringList version = tableRows(fx.output(), sql);
+    QCOMPARE(version.size(), 1);
+    QVERIFY(version[0].startsWith(QStringLiteral("%1|64|").arg(dict::dictionaryVersion)));
+    QCOMPARE(tableRows(first, sql), version);
+
+    fx.lists[QStringLiteral("female.txt")] = "婷\n绿\n";
+    fx.write();
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    QVERIFY(tableRows(fx.output(), sql) != version);
 }
 
 void TestBuilder::replacesOutputWhole()

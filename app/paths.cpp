@@ -1,0 +1,97 @@
+#include "paths.h"
+
+#include "db/database.h"
+#include "db/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace app {
+
+namespace {
+const QString kFolderName = QStringLiteral("jiaming");
+const QString kSettingsName = QStringLiteral("jiaming.ini");
+const QString kSelectedNamesName = QStringLiteral("jiaming.txt");
+
+bool reallyWritable(const QString& path) { return QFileInfo(path).isWritable(); }
+}
+
+QString installedFolderFromProgram() { return QStringLiteral(JIAMING_DATA_FROM_BIN); }
+
+QString installedDictionaryName() { return QStringLiteral(JIAMING_DICTIONARY_NAME); }
+
+AppPaths::AppPaths(const QString& folder, const QString& file)
+    : mode(Mode::Portable),
+      programFolder(folder),
+      programFile(file),
+      dataFolder(folder),
+      configFolder(folder),
+      installedFolder(QDir::cleanPath(folder + QLatin1Char('/') + installedFolderFromProgram())),
+      dictionaryFile(QDir(installedFolder).filePath(installedDictionaryName()))
+{
+}
+
+AppPaths AppPaths::ofRunningProgram()
+{
+    return decide(QCoreApplication::applicationFilePath(),
+                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+AppPaths AppPaths::decide(const QString& programFile, const QString& dataHome, const QString& configHome,
+                          const WritableCheck& writable)
+{
+    const WritableCheck canWrite = writable ? writable : WritableCheck(reallyWritable);
+    const QString folder = QFileInfo(programFile).absolutePath();
+    AppPaths p(folder, programFile);
+    // The folder must be writable too: the engine writes its journal there
+    // and the close writes the compacted copy beside the file.
+    const QString beside = p.dataFile();
+    const bool holdsDataFile = QFileInfo(beside).isFile();
+    if (holdsDataFile && canWrite(beside) && canWrite(folder))
+        return p;
+
+    p.mode = Mode::PerUser;
+    p.dataFolder = QDir(dataHome).filePath(kFolderName);
+    p.configFolder = QDir(configHome).filePath(kFolderName);
+    // A read-only folder that holds a data.mdb but no installed tree (a
+    // write-protected stick): its file is what the user's copy starts from.
+    if (holdsDataFile && !QFileInfo::exists(p.dictionaryFile)) {
+        p.installedFolder = folder;
+        p.dictionaryFile = beside;
+    }
+    return p;
+}
+
+QString AppPaths::dataFile() const { return db::dataFilePath(dataFolder); }
+
+QString AppPaths::selectedNamesFile() const
+{
+    // Beside the program it keeps the name it always had there.
+    return isPortable() ? programFile + QStringLiteral(".txt") : QDir(dataFolder).filePath(kSelectedNamesName);
+}
+
+QString AppPaths::settingsFile() const { return QDir(configFolder).filePath(kSettingsName); }
+
+QString AppPaths::noticeFolder() const { return isPortable() ? programFolder : installedFolder; }
+
+db::DataFileChange prepareDataFile(const AppPaths& paths)
+{
+    const QString installed = paths.installedDictionary();
+    if (!QFileInfo::exists(installed)) {
+        // A portable folder on its own, or an installation that lost its
+        // dictionary while the user's file is still whole: use the file.
+        if (paths.isPortable() || QFileInfo::exists(paths.dataFile()))
+            return db::DataFileChange::None;
+        throw db::Error(QStringLiteral("找不到随程序安装的字典“%1”，无法为你建立数据库“%2”。请重新安装嘉名起名。")
+                            .arg(QDir::toNativeSeparators(installed), QDir::toNativeSeparators(paths.dataFile())));
+    }
+    if (!QDir().mkpath(paths.dataFolder))
+        throw db::Error(QStringLiteral("无法建立文件夹“%1”，数据库没有地方存放。请检查这个文件夹的权限和磁盘空间。")
+                            .arg(QDir::toNativeSeparators(paths.dataFolder)));
+    return db::updateDataFile(paths.dataFile(), installed);
+}
+
+} // namespace app

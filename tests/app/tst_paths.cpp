@@ -1,0 +1,298 @@
+// Where the files live: portable beside the program or per user in the home
+// folder, and the first start making the user's database from the
+// installed dictionary.
+#include "app/paths.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/userdata.h"
+#include "support/fixtures.h"
+#include "support/windowfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using app::AppPaths;
+using db::DataFileChange;
+
+namespace {
+
+// prefix/bin/jiaming, its installed tree, and a home folder.
+struct Layout {
+    QTemporaryDir dir;
+    QString bin, program, share, dataHome, configHome;
+
+    Layout()
+    {
+        bin = dir.path() + QStringLiteral("/prefix/bin");
+        program = bin + QStringLiteral("/jiaming");
+        share = QDir::cleanPath(bin + QLatin1Char('/') + app::installedFolderFromProgram());
+        dataHome = dir.path() + QStringLiteral("/home/.local/share");
+        configHome = dir.path() + QStringLiteral("/home/.config");
+        QDir().mkpath(bin);
+        fixtures::writeAll(program, "program");
+    }
+    QString installed() const { return share + QLatin1Char('/') + app::installedDictionaryName(); }
+    QString beside() const { return bin + QStringLiteral("/data.mdb"); }
+    void install(qint64 number = 1) const
+    {
+        QDir().mkpath(share);
+        fixtures::makeDataFile(installed());
+        db::Database d;
+        d.setPath(installed());
+        db::writeDictionaryVersion(d, number);
+    }
+    AppPaths decide(const AppPaths::WritableCheck& writable = {}) const
+    {
+        return AppPaths::decide(program, dataHome, configHome, writable);
+    }
+};
+
+QStringList tableRows(const QString& file, const QString& sql)
+{
+    db::Database d;
+    d.setPath(file);
+    return fixtures::rows(d, sql);
+}
+
+} // namespace
+
+class PathsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { app::MessageBox::setTestMode(true); }
+
+    void decide_data()
+    {
+        QTest::addColumn<QString>("beside");   // what the program folder holds as data.mdb
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<QString>("dictionaryFrom");   // "share" or "bin"
+
+        QTest::newRow("writable data.mdb beside: portable") << "file" << true << true << true << true << "share";
+        QTest::newRow("portable without installed tree") << "file" << true << true << false << true << "share";
+        QTest::newRow("installed: nothing beside") << "none" << true << true << true << false << "share";
+        QTest::newRow("read-only data.mdb") << "file" << false << true << true << false << "share";
+        QTest::newRow("read-only program folder") << "file" << true << false << true << false << "share";
+        QTest::newRow("read-only folder, no installed tree") << "file" << true << false << false << false << "bin";
+        QTest::newRow("data.mdb is a folder") << "folder" << true << true << true << false << "share";
+    }
+    void decide()
+    {
+        QFETCH(QString, beside);
+        QFETCH(bool, fileWritable);
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, installed);
+        QFETCH(bool, portable);
+        QFETCH(QString, dictionaryFrom);
+        Layout l;
+        if (beside == QLatin1String("file"))
+            fixtures::makeDataFile(l.beside());
+        else if (beside == QLatin1String("folder"))
+            QDir().mkpath(l.beside());
+        if (installed)
+            l.install();
+
+        const AppPaths p = l.decide([&](const QString& path) {
+            if (path == l.beside())
+                return fileWritable;
+            if (path == l.bin)
+                return folderWritable;
+            return true;
+        });
+
+        QCOMPARE(p.isPortable(), portable);
+        QCOMPARE(p.programFolder, l.bin);
+        QCOMPARE(p.programFile, l.program);
+        QCOMPARE(p.installedDictionary(), dictionaryFrom == QLatin1String("bin") ? l.beside() : l.installed());
+        if (portable) {
+            QCOMPARE(p.dataFile(), l.beside());
+            QCOMPARE(p.selectedNamesFile(), l.program + ".txt");
+            QCOMPARE(p.settingsFile(), l.bin + "/jiaming.ini");
+            QCOMPARE(p.noticeFolder(), l.bin);
+        } else {
+            QCOMPARE(p.dataFile(), l.dataHome + "/jiaming/data.mdb");
+            QCOMPARE(p.selectedNamesFile(), l.dataHome + "/jiaming/jiaming.txt");
+            QCOMPARE(p.settingsFile(), l.configHome + "/jiaming/jiaming.ini");
+            QCOMPARE(p.noticeFolder(), p.installedFolder);
+        }
+    }
+
+    void runningProgramUsesStandardFolders()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+        const AppPaths p = AppPaths::ofRunningProgram();
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        // The test's own folder holds no data.mdb.
+        QVERIFY(!p.isPortable());
+        QCOMPARE(p.dataFile(), home.path() + "/data/jiaming/data.mdb");
+        QCOMPARE(p.settingsFile(), home.path() + "/config/jiaming/jiaming.ini");
+    }
+
+    void firstStartCreatesUserFile()
+    {
+        Layout l;
+        l.install();
+        const AppPaths p = l.decide();
+        QCOMPARE(app::prepareDataFile(p), DataFileChange::Created);
+        QCOMPARE(fixtures::readAll(p.dataFile()), fixtures::readAll(l.installed()));
+        QCOMPARE(app::prepareDataFile(p), DataFileChange::None);
+        // The settings folder is the user's to make; nothing is written there.
+        QVERIFY(!QFileInfo::exists(p.configFolder));
+    }
+
+    // cmake --install --prefix ~/.local: the installed tree and the user's
+    // files share ~/.local/share/jiaming, and must not be one file.
+    void installedIntoTheUsersOwnFolder()
+    {
+        Layout l;
+        l.dataHome = QFileInfo(l.share).path();
+        l.install();
+        const AppPaths p = l.decide();
+        QCOMPARE(p.dataFolder, l.share);
+        QCOMPARE(app::prepareDataFile(p), DataFileChange::Created);
+        QVERIFY(p.dataFile() != p.installedDictionary());
+        QVERIFY(QFileInfo::exists(p.dataFile()) && QFileInfo::exists(p.installedDictionary()));
+    }
+
+    void missingInstalledDictionary_data()
+    {
+        QTest::addColumn<bool>("userFile");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("first start") << false << true;
+        QTest::newRow("user's file already there") << true << false;
+    }
+    void missingInstalledDictionary()
+    {
+        QFETCH(bool, userFile);
+        QFETCH(bool, fails);
+        Layout l;
+        const AppPaths p = l.decide();
+        if (userFile) {
+            QDir().mkpath(p.dataFolder);
+            fixtures::makeDataFile(p.dataFile());
+        }
+        try {
+            QCOMPARE(app::prepareDataFile(p), DataFileChange::None);
+            QVERIFY(!fails);
+        } catch (const db::Error& e) {
+            QVERIFY(fails);
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(l.installed())), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("重新安装")), qPrintable(e.message()));
+            QVERIFY(!QFileInfo::exists(p.dataFile()));
+        }
+    }
+
+    void dataFolderCannotBeMade()
+    {
+        Layout l;
+        l.install();
+        QDir().mkpath(QFileInfo(l.dataHome).path());
+        fixtures::writeAll(l.dataHome, "a file where the folder should be");
+        const AppPaths p = l.decide();
+        try {
+            app::prepareDataFile(p);
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(p.dataFolder)), qPrintable(e.message()));
+        }
+    }
+
+    // A build tree: the build made bin/data.mdb once; a later build brings
+    // a new dictionary, which reaches the file with the user's surname.
+    void portableFolderTakesNewDictionary()
+    {
+        Layout l;
+        fixtures::makeDataFile(l.beside());
+        {
+            db::Database d;
+            d.setPath(l.beside());
+            d.exec(QStringLiteral("insert into TXing values('欧阳', 'ōuyáng', '12', '23', '土火', '0')"));
+        }
+        const AppPaths alone = l.decide();
+        QVERIFY(alone.isPortable());
+        QCOMPARE(app::prepareDataFile(alone), DataFileChange::None);
+
+        l.install(2);
+        const AppPaths p = l.decide();
+        QVERIFY(p.isPortable());
+        QCOMPARE(app::prepareDataFile(p), DataFileChange::Refreshed);
+        QCOMPARE(tableRows(l.beside(), QStringLiteral("select word from TXing")), QStringList{"欧阳"});
+        QCOMPARE(tableRows(l.beside(), QStringLiteral("select version from tDictVersion")), QStringList{"2"});
+    }
+
+    // The whole window on per-user files: created at start, the selected
+    // names and the compaction at close in the user's folder, nothing beside
+    // the program.
+    void windowOnPerUserFiles()
+    {
+        Layout l;
+        l.install();
+        const AppPaths p = l.decide();
+        {
+            web::BrowserPane::setOffline(true);
+            app::TFName window(p);
+            window.show();
+            QCOMPARE(app::MessageBox::takeShown().size(), 0);
+            QVERIFY(window.ADOQuery2->isOpen());
+            window.Memo2->setPlainText(QStringLiteral("张明华\r\n"));
+            QVERIFY(window.close());
+            QCOMPARE(app::MessageBox::takeShown().size(), 0);
+        }
+        QCOMPARE(QDir(p.dataFolder).entryList(QDir::Files), (QStringList{"data.mdb", "jiaming.txt"}));
+        QCOMPARE(QDir(l.bin).entryList(QDir::Files), QStringList{"jiaming"});
+    }
+
+    // Nothing of the session touches a file it refused: not the names'
+    // table, not the compaction at close.
+    void windowLeavesNewerFileUntouched()
+    {
+        Layout l;
+        l.install(1);
+        const AppPaths p = l.decide();
+        QDir().mkpath(p.dataFolder);
+        fixtures::makeDataFile(p.dataFile());
+        {
+            db::Database d;
+            d.setPath(p.dataFile());
+            db::writeDictionaryVersion(d, 2);
+            d.exec(QStringLiteral("insert into tName(Name) values('明华')"));
+        }
+        const QByteArray bytes = fixtures::readAll(p.dataFile());
+        {
+            web::BrowserPane::setOffline(true);
+            app::TFName window(p);
+            window.show();
+            const auto shown = app::MessageBox::takeShown();
+            QVERIFY(!shown.isEmpty());
+            QVERIFY2(shown[0].text.contains(QStringLiteral("新版")), qPrintable(shown[0].text));
+            window.close();
+            app::MessageBox::takeShown();
+        }
+        QCOMPARE(fixtures::readAll(p.dataFile()), bytes);
+        QCOMPARE(QDir(p.dataFolder).entryList(QDir::Files), QStringList{"data.mdb"});
+    }
+
+    void windowReportsMissingDictionary()
+    {
+        Layout l;
+        web::BrowserPane::setOffline(true);
+        app::TFName window(l.decide());
+        const auto shown = app::MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(l.installed())), qPrintable(shown[0].text));
+        QVERIFY(!window.ADOQuery2->isOpen());
+    }
+};
+
+QTEST_MAIN(PathsTest)
+#include "tst_paths.moc"
