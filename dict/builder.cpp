@@ -164,7 +164,8 @@ Dictionary buildDictionary(const Sources& sources)
     return dict;
 }
 
-void writeDataFile(const Dictionary& dictionary, const QString& output)
+void writeDataFile(const Dictionary& dictionary, const QString& output,
+                   const std::function<void(db::Database&)>& alsoWrite)
 {
     const QString tmp = output + QStringLiteral(".tmp");
     QFile::remove(tmp);
@@ -183,11 +184,16 @@ void writeDataFile(const Dictionary& dictionary, const QString& output)
                 insert.run();
             }
         }
+        if (alsoWrite)
+            alsoWrite(d);
         d.exec(QStringLiteral("commit"));
         d.close();
     } catch (const db::Error& e) {
         QFile::remove(tmp);
         throw Error(QStringLiteral("cannot write %1: %2").arg(tmp, e.message()));
+    } catch (const Error&) {
+        QFile::remove(tmp);
+        throw;
     }
     // rename() replaces the old file in one step: whoever reads the output
     // sees the old dictionary or the new one, never a part.
