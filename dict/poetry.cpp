@@ -329,33 +329,33 @@ public:
             d.exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     }
 
-    void importBook(const PoetryBook& spec, int order)
+    void importBook(const PoetryBook& book, int order)
     {
-        if (spec.traditional && !converter_)
+        if (book.traditional && !converter_)
             converter_ = std::make_unique<TraditionalConverter>(sources_.openccFolder);
         const auto simplified = [&](const QString& text) {
-            return spec.traditional ? converter_->convert(text) : text;
+            return book.traditional ? converter_->convert(text) : text;
         };
-        book_.bindAll({spec.code, spec.name, spec.preset, order});
+        book_.bindAll({book.code, book.name, book.preset, order});
         book_.run();
         ++counts.books;
 
         QSet<QString> seen;   // a line the book repeats gives its names once
         const QDir package(sources_.packageFolder);
-        for (const QString& file : spec.files) {
+        for (const QString& file : book.files) {
             for (const Poem& p : FileReader(package.filePath(file)).read()) {
                 const qint64 poemId = ++counts.poems;
                 QString title = simplified(notesRemoved(p.title));
                 if (title.isEmpty())
                     title = QStringLiteral("无题");
-                const QString author = p.author.isEmpty() ? spec.author : simplified(notesRemoved(p.author));
-                poem_.bindAll({poemId, spec.code, title, author, simplified(p.section)});
+                const QString author = p.author.isEmpty() ? book.author : simplified(notesRemoved(p.author));
+                poem_.bindAll({poemId, book.code, title, author, simplified(p.section)});
                 poem_.run();
                 int number = 0;
                 for (const QString& paragraph : p.paragraphs) {
                     for (const QString& text : splitLines(paragraph)) {
                         const PoemLine l =
-                            spec.traditional ? convertLine(text, *converter_, dictionary_) : PoemLine{text, {}};
+                            book.traditional ? convertLine(text, *converter_, dictionary_) : PoemLine{text, {}};
                         const qint64 lineId = ++counts.lines;
                         line_.bindAll({lineId, poemId, ++number, l.text,
                                        l.original.isEmpty() ? QVariant() : QVariant(l.original)});
