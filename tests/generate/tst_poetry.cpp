@@ -212,7 +212,7 @@ void TestPoetryRun::namesFollowTheRule()
     QCOMPARE(made.size(), QSet<QString>(made.cbegin(), made.cend()).size());   // once per line
     QCOMPARE(QSet<QString>(made.cbegin(), made.cend()), expected);
     QCOMPARE(out.names, qint64(made.size()));
-    QCOMPARE(out.statements, 10);   // a statement per book: none has 400 lines
+    QCOMPARE(out.statements, 10);   // a statement per book: every book here is small
 }
 
 // A name from several lines keeps each; the details find the line, its
