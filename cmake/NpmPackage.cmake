@@ -19,11 +19,16 @@ set(JIAMING_DOWNLOAD_CACHE "${_jiaming_cache_default}" CACHE PATH
 set(JIAMING_NPM_REGISTRY "https://registry.npmjs.org" CACHE STRING
     "The npm registry the pinned tarballs are downloaded from")
 
-# jiaming_npm_package(<name> <version> <sha512-hex> <out-var>)
-# Sets <out-var> to the unpacked package folder (the tarball's "package/").
+# jiaming_npm_package(<name> <version> <sha512-hex> <out-var> [FILES <pattern>...])
+# Sets <out-var> to the unpacked package folder (the tarball's "package/"),
+# and <out-var>_STAMP to a file touched whenever the package is unpacked
+# anew (a dependency for the commands that read it).
+# FILES unpacks only the files that match the patterns (paths inside the
+# package, wildcards allowed), for a large package of which little is used.
 # Stops the configuration with a message naming the package when the
 # download fails or the tarball's checksum differs from the pinned one.
 function(jiaming_npm_package name version sha512 out_var)
+    cmake_parse_arguments(NPM "" "" "FILES" ${ARGN})
     set(tarball "${JIAMING_DOWNLOAD_CACHE}/${name}-${version}.tgz")
     set(url "${JIAMING_NPM_REGISTRY}/${name}/-/${name}-${version}.tgz")
 
@@ -59,13 +64,24 @@ function(jiaming_npm_package name version sha512 out_var)
 
     set(dest "${CMAKE_BINARY_DIR}/npm/${name}-${version}")
     set(stamp "${dest}/.unpacked-${sha512}")
+    set(only)
+    if(NPM_FILES)
+        set(patterns package/package.json)
+        foreach(f IN LISTS NPM_FILES)
+            list(APPEND patterns "package/${f}")
+        endforeach()
+        string(SHA1 which "${patterns}")
+        string(APPEND stamp "-${which}")
+        set(only PATTERNS ${patterns})
+    endif()
     if(NOT EXISTS "${stamp}")
         file(REMOVE_RECURSE "${dest}")
-        file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${dest}")
+        file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${dest}" ${only})
         if(NOT EXISTS "${dest}/package/package.json")
             message(FATAL_ERROR "${tarball} does not hold an npm package (no package/package.json).")
         endif()
         file(TOUCH "${stamp}")
     endif()
     set(${out_var} "${dest}/package" PARENT_SCOPE)
+    set(${out_var}_STAMP "${stamp}" PARENT_SCOPE)
 endfunction()

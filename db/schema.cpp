@@ -36,7 +36,9 @@ create table tName (
     sex     text,
     xiong   integer,
     fnORln  text,
-    Flag    boolean default 0
+    Flag    boolean default 0,
+    PoemLine integer,   -- names from poetry: the line (tPoemLine.ID) they come from
+    chuchu  text        -- and its book and title, as the grid shows it: 诗经·关雎
 );
 create index tName_Name_py on tName(Name, py);
 
@@ -58,6 +60,39 @@ create table TwordDiao  (Word text, PY text);
 -- One row: the dictionary's release number and a fingerprint of its
 -- content, written by the builder; see userdata.h.
 create table tDictVersion (version integer not null, fingerprint text not null);
+
+-- Classical poetry, imported at build time: the books, their poems, the
+-- poems' lines and, for the names, each line's characters of tWord.
+create table tPoemBook (
+    Code    text primary key,   -- kept in the settings: shijing, chuci, ...
+    Name    text,               -- 诗经
+    Preset  boolean,            -- chosen until the user chooses
+    Ord     integer             -- the order in which the books are offered
+);
+create table tPoem (
+    ID      integer primary key,
+    Book    text,               -- tPoemBook.Code
+    Title   text,
+    Author  text,               -- empty where the book names none
+    Section text                -- 国风·周南, 九歌, 五言绝句, ...; may be empty
+);
+create index tPoem_Book on tPoem(Book);
+create table tPoemLine (
+    ID       integer primary key,
+    Poem     integer,           -- tPoem.ID
+    Number   integer,           -- 1, 2, ... within the poem
+    Text     text,              -- in simplified characters, punctuation kept: names are made from it
+    Original text               -- the line before conversion, where the conversion is unsure; else null
+);
+create index tPoemLine_Poem on tPoemLine(Poem);
+create table tPoemChar (
+    Line    integer,            -- tPoemLine.ID
+    Pos     integer,            -- the character's place in the line's Text, from 0
+    Word    text,               -- a character of tWord
+    IsFirst boolean,            -- its first place in the line
+    IsLast  boolean             -- its last place in the line
+);
+create index tPoemChar_Line on tPoemChar(Line, Pos);
 )sql";
 }
 

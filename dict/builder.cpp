@@ -165,7 +165,8 @@ Dictionary buildDictionary(const Sources& sources)
     return dict;
 }
 
-void writeDataFile(const Dictionary& dictionary, const QString& output)
+void writeDataFile(const Dictionary& dictionary, const QString& output,
+                   const std::function<void(db::Database&)>& alsoWrite)
 {
     const QString tmp = output + QStringLiteral(".tmp");
     QFile::remove(tmp);
@@ -184,6 +185,8 @@ void writeDataFile(const Dictionary& dictionary, const QString& output)
                 insert.run();
             }
         }
+        if (alsoWrite)
+            alsoWrite(d);
         // Last: the fingerprint covers every table written above.
         db::writeDictionaryVersion(d, dictionaryVersion);
         d.exec(QStringLiteral("commit"));
@@ -191,6 +194,9 @@ void writeDataFile(const Dictionary& dictionary, const QString& output)
     } catch (const db::Error& e) {
         QFile::remove(tmp);
         throw Error(QStringLiteral("cannot write %1: %2").arg(tmp, e.message()));
+    } catch (const Error&) {
+        QFile::remove(tmp);
+        throw;
     }
     // rename() replaces the old file in one step: whoever reads the output
     // sees the old dictionary or the new one, never a part.

@@ -2,6 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+
+namespace db {
+class Database;
+}
 
 namespace dict {
 
@@ -56,8 +61,10 @@ Dictionary buildDictionary(const Sources& sources);
 
 // Writes a complete data file: the schema, tWord filled, every other table
 // empty. It is written beside `output` under a temporary name and renamed
-// over `output` only when complete.
-void writeDataFile(const Dictionary& dictionary, const QString& output);
+// over `output` only when complete. `alsoWrite`, when given, fills more
+// tables (the poetry) in the same transaction, after tWord.
+void writeDataFile(const Dictionary& dictionary, const QString& output,
+                   const std::function<void(db::Database&)>& alsoWrite = {});
 
 // A tab-separated table of every character and the rule behind each mark.
 void writeReport(const Dictionary& dictionary, const QString& path);

@@ -3,7 +3,10 @@
 
 #include "builder.h"
 #include "error.h"
+#include "poetry.h"
 #include "unihan.h"
+
+#include "db/database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,10 +19,13 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: dictbuild [--unihan FOLDER] [--lists FOLDER] [--report FILE] OUTPUT\n"
+                 "usage: dictbuild [--unihan FOLDER] [--lists FOLDER] [--report FILE]\n"
+                 "                 [--poetry FOLDER [--opencc FOLDER]] OUTPUT\n"
                  "  --unihan  folder of the Unihan files (default " JIAMING_UNIHAN_DIR ")\n"
                  "  --lists   folder of the curated lists (default " JIAMING_DICT_LISTS ")\n"
-                 "  --report  also write a table of every character and the rule behind each mark\n");
+                 "  --report  also write a table of every character and the rule behind each mark\n"
+                 "  --poetry  also import the poems of this unpacked chinese-poetry package\n"
+                 "  --opencc  folder of OpenCC's data (default " JIAMING_OPENCC_DIR ")\n");
 }
 
 } // namespace
@@ -30,6 +36,7 @@ int main(int argc, char* argv[])
     dict::Sources sources{QStringLiteral(JIAMING_UNIHAN_DIR), QStringLiteral(JIAMING_DICT_LISTS)};
     QString report;
     QString output;
+    dict::PoetrySources poetry{QString(), QStringLiteral(JIAMING_OPENCC_DIR)};
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -40,6 +47,10 @@ int main(int argc, char* argv[])
             sources.listFolder = args.at(++i);
         else if (a == QLatin1String("--report") && hasValue)
             report = args.at(++i);
+        else if (a == QLatin1String("--poetry") && hasValue)
+            poetry.packageFolder = args.at(++i);
+        else if (a == QLatin1String("--opencc") && hasValue)
+            poetry.openccFolder = args.at(++i);
         else if (!a.startsWith(QLatin1String("--")) && output.isEmpty())
             output = a;
         else {
@@ -69,11 +80,19 @@ int main(int argc, char* argv[])
 
     try {
         const dict::Dictionary d = dict::buildDictionary(sources);
-        dict::writeDataFile(d, output);
+        dict::PoetryCounts poems;
+        if (poetry.packageFolder.isEmpty())
+            dict::writeDataFile(d, output);
+        else
+            dict::writeDataFile(d, output, [&](db::Database& db) { poems = dict::importPoetry(db, poetry); });
         if (!report.isEmpty())
             dict::writeReport(d, report);
         std::printf("dictbuild: %lld characters, %lld readings -> %s\n", qlonglong(d.notes.size()),
                     qlonglong(d.rows.size()), qPrintable(output));
+        if (!poetry.packageFolder.isEmpty())
+            std::printf("dictbuild: %d books, %d poems, %d lines (%d kept in traditional characters too), "
+                        "%d characters for names\n",
+                        poems.books, poems.poems, poems.lines, poems.originals, poems.characters);
     } catch (const dict::Error& e) {
         std::fprintf(stderr, "dictbuild: %s\n", e.what());
         return 1;

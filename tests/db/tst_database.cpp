@@ -20,13 +20,17 @@ private slots:
         db::createSchema(d);
         const QMap<QString, QString> expected{
             {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level"},
-            {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag"},
+            {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,PoemLine,chuchu"},
             {"TXing", "word,xing,Dao,strokes,wuxing,xiong"},
             {"TnewWord", "Word,WuXing,BF"},
             {"TWordDesc", "Word,WuXing,BF,Remark"},
             {"TWordDesc2", "Word,BF,Remark"},
             {"TWordDesc3", "Word,Remark,BF"},
             {"TwordDiao", "Word,PY"},
+            {"tPoemBook", "Code,Name,Preset,Ord"},
+            {"tPoem", "ID,Book,Title,Author,Section"},
+            {"tPoemLine", "ID,Poem,Number,Text,Original"},
+            {"tPoemChar", "Line,Pos,Word,IsFirst,IsLast"},
         };
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             const QStringList cols = fixtures::rows(d, QStringLiteral("select name from pragma_table_info(?)"), {it.key()});

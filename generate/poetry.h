@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Database;
+}
+
+namespace generate {
+
+// Names from classical poetry: the third kind of run. Its names go into
+// tName with the same columns and meanings as the other runs' names, plus
+// their source: PoemLine (the line, tPoemLine.ID) and chuchu (book and
+// title as the grid shows them, "诗经·关雎"). A name is made of one
+// character of a line, or of two characters of one line in their reading
+// order, and comes once from a line; made from several lines it has one row
+// per line. A character counts with its main reading (its first row of
+// tWord): what it reads in the poem is not known.
+
+// A book the data file holds, in the order they are offered.
+struct PoetryBook {
+    QString code;    // kept in the settings
+    QString name;    // 诗经
+    bool preset = false;   // chosen until the user chooses
+    int lines = 0;
+};
+
+// The books of the data file; none when it holds no poems.
+QList<PoetryBook> poetryBooks(db::Database& db);
+
+// The stored choice: the books' codes joined by commas ("shijing,chuci").
+// Reading it keeps the books `books` knows, in their order; unknown codes
+// are dropped, and a text that names none of them (nothing stored yet)
+// gives the preset books.
+QStringList booksFromSetting(const QString& stored, const QList<PoetryBook>& books);
+QString settingFromBooks(const QStringList& codes);
+
+// What a poetry run needs from the window.
+struct PoetryView {
+    virtual ~PoetryView() = default;
+    virtual void showBook(const QString& name) = 0;                        // the book in hand
+    virtual void showProgress(int done, int total, qint64 names) = 0;      // statements
+    virtual void reportRowError(const QString& text) = 0;                  // an OK box; the run goes on
+    virtual void processEvents() = 0;                                      // after every statement
+    virtual void keepPainting() = 0;                                       // inside long statements: no input
+    virtual bool stopRequested() = 0;
+};
+
+struct PoetryRequest {
+    QStringList books;    // codes
+    int characters = 2;   // 1 or 2
+    QString filter;       // the clause of the exclusion boxes
+};
+
+struct PoetryOutcome {
+    int statements = 0;   // planned
+    int done = 0;
+    qint64 names = 0;
+    bool stopped = false;
+};
+
+// The message when no book is chosen (the run does not start).
+QString noBookMessage();
+
+// Empties tName and fills it with the names of the chosen books, one
+// statement per batch of a book's lines, so that the window shows progress
+// and a stop ends the run between two statements. Like the other runs: one
+// transaction, and a failing statement is reported and undoes only itself;
+// the index of the sorted list is made at the end, however the run ends.
+// Books not in the data file are skipped; with none left, tName stays as it
+// is (no statements).
+class PoetryRun {
+public:
+    PoetryRun(db::Database& db, PoetryView& view);
+    PoetryOutcome run(const PoetryRequest& request);
+    // After a run that failed outside its statements: keeps what was made
+    // and makes sure the list can be sorted. Never raises.
+    void recover();
+
+    // Names a statement makes, about: a few hundredths of a second's work.
+    static constexpr int namesPerStatement = 20000;
+
+private:
+    void finish();
+    void dropTemporaries();
+    db::Database& db_;
+    PoetryView& view_;
+};
+
+// The source of a name, for the details.
+struct PoemSource {
+    bool found = false;
+    QString book;       // 诗经
+    QString title;      // 关雎
+    QString author;     // may be empty (诗经 names none)
+    QString section;    // 国风·周南; may be empty
+    QString line;       // the whole line, simplified
+    QString original;   // the line before conversion where that was unsure; else empty
+    int number = 0;     // the line's place in the poem, from 1
+};
+PoemSource poemSource(db::Database& db, qint64 poemLine);
+
+// Where the characters of `name` stand in `line`, in reading order (the
+// earliest such places), to highlight them; empty when the line does not
+// hold them in that order. Places are indexes into the QString: a character
+// outside the BMP takes two of them (QChar::isHighSurrogate).
+QList<int> namePlaces(const QString& line, const QString& name);
+
+} // namespace generate

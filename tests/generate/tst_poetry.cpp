@@ -1,0 +1,381 @@
+// Names from classical poetry: the run on a small corpus imported by the
+// real importer, its columns and sources, the exclusions, the book choice,
+// stopping and failing statements; then the run on the built data file.
+#include "dict/poetry.h"
+#include "generate/filterclause.h"
+#include "generate/poetry.h"
+
+#include "db/database.h"
+#include "tests/support/poetrycorpus.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using generate::PoetryRequest;
+
+namespace {
+
+struct FakeView : generate::PoetryView {
+    QStringList books, errors;
+    int statements = 0;
+    int stopAfter = -1;
+    void showBook(const QString& name) override { books << name; }
+    void showProgress(int, int, qint64) override {}
+    void reportRowError(const QString& text) override { errors << text; }
+    void processEvents() override { ++statements; }
+    void keepPainting() override {}
+    bool stopRequested() override { return statements == stopAfter; }
+};
+
+const QStringList allBooks{"shijing",   "chuci", "tangshi300", "songci300", "qianjiashi",
+                           "lunyu",     "huajianji", "nantang", "nalan",     "caocao"};
+
+QSet<QString> column(db::Database& d, const QString& sql, const QVariantList& params = {})
+{
+    const QStringList rows = fixtures::rows(d, sql, params);
+    return QSet<QString>(rows.cbegin(), rows.cend());
+}
+
+// The names a line gives by the rule itself: every character of the
+// dictionary alone, or every two of them in reading order, once each.
+QSet<QString> namesOfLine(const QString& text, const QSet<QString>& dictionary, int characters)
+{
+    QStringList chars;
+    for (const char32_t c : text.toUcs4()) {
+        const QString s = QString::fromUcs4(&c, 1);
+        if (dictionary.contains(s))
+            chars << s;
+    }
+    QSet<QString> names;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (characters == 1)
+            names << chars.at(i);
+        else
+            for (qsizetype j = i + 1; j < chars.size(); ++j)
+                names << chars.at(i) + chars.at(j);
+    }
+    return names;
+}
+
+} // namespace
+
+class TestPoetryRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void books();
+    void bookSetting_data();
+    void bookSetting();
+    void namesOfOneLine();
+    void namesFollowTheRule_data();
+    void namesFollowTheRule();
+    void sourcesKept();
+    void exclusions_data();
+    void exclusions();
+    void stop();
+    void failingStatement();
+    void noBookLeavesTheListAlone();
+    void namePlaces_data();
+    void namePlaces();
+    void builtDataFile();
+
+private:
+    QTemporaryDir dir_;
+    db::Database db_;
+    generate::PoetryOutcome run(const QStringList& books, int characters, const QString& filter = QString(),
+                                FakeView* view = nullptr);
+};
+
+void TestPoetryRun::initTestCase()
+{
+    const QString path = dir_.filePath(QStringLiteral("data.mdb"));
+    fixtures::makeDataFile(path, fixtures::poetryDictionary());
+    fixtures::PoetryCorpus corpus;
+    corpus.write();
+    db_.setPath(path);
+    db_.open();
+    dict::importPoetry(db_, {corpus.folder(), QStringLiteral(JIAMING_OPENCC_DIR)});
+}
+
+generate::PoetryOutcome TestPoetryRun::run(const QStringList& books, int characters, const QString& filter,
+                                           FakeView* view)
+{
+    FakeView own;
+    generate::PoetryRun r(db_, view ? *view : own);
+    const generate::PoetryOutcome out = r.run(PoetryRequest{books, characters, filter});
+    if (!view && !own.errors.isEmpty())
+        qFatal("%s", qPrintable(own.errors.join(QLatin1Char('\n'))));
+    return out;
+}
+
+void TestPoetryRun::books()
+{
+    const QList<generate::PoetryBook> books = generate::poetryBooks(db_);
+    QStringList shown;
+    for (const generate::PoetryBook& b : books)
+        shown << QStringLiteral("%1 %2 %3 %4").arg(b.code, b.name).arg(b.preset).arg(b.lines);
+    QCOMPARE(shown, QStringList({"shijing 诗经 1 3", "chuci 楚辞 1 2", "tangshi300 唐诗三百首 1 3",
+                                 "songci300 宋词三百首 1 2", "qianjiashi 千家诗 0 1", "lunyu 论语 0 2",
+                                 "huajianji 花间集 0 10", "nantang 南唐二主词 0 1", "nalan 纳兰性德词 0 1",
+                                 "caocao 曹操诗集 0 1"}));
+
+    // A data file of an older build holds no poems.
+    QTemporaryDir other;
+    fixtures::makeDataFile(other.filePath(QStringLiteral("old.mdb")));
+    db::Database old;
+    old.setPath(other.filePath(QStringLiteral("old.mdb")));
+    old.exec(QStringLiteral("drop table tPoemBook"));
+    QVERIFY(generate::poetryBooks(old).isEmpty());
+}
+
+void TestPoetryRun::bookSetting_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("books");
+    const QStringList preset{"shijing", "chuci", "tangshi300", "songci300"};
+    QTest::newRow("nothing stored") << QString() << preset;
+    QTest::newRow("one book") << "lunyu" << QStringList{"lunyu"};
+    QTest::newRow("in the books' order") << "caocao,shijing" << QStringList{"shijing", "caocao"};
+    QTest::newRow("blanks") << " chuci , nalan " << QStringList{"chuci", "nalan"};
+    QTest::newRow("unknown dropped") << "lunyu,quantangshi" << QStringList{"lunyu"};
+    QTest::newRow("nothing known") << "quantangshi" << preset;
+    QTest::newRow("every book") << allBooks.join(QLatin1Char(',')) << allBooks;
+}
+
+void TestPoetryRun::bookSetting()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, books);
+    const QStringList chosen = generate::booksFromSetting(stored, generate::poetryBooks(db_));
+    QCOMPARE(chosen, books);
+    QCOMPARE(generate::booksFromSetting(generate::settingFromBooks(chosen), generate::poetryBooks(db_)), books);
+}
+
+// The columns as the other runs make them, from each character's main
+// reading, and the source.
+void TestPoetryRun::namesOfOneLine()
+{
+    const generate::PoetryOutcome out = run({"shijing"}, 2);
+    QCOMPARE(out.statements, 1);
+    QCOMPARE(out.done, 1);
+    QVERIFY(!out.stopped);
+    QCOMPARE(out.names, 16);
+    // 明月清风，悠悠我思！: 我 is not in the dictionary, 悠悠 comes once and
+    // so does 悠思; the line the book repeats adds nothing.
+    QCOMPARE(column(db_, QStringLiteral("select Name from tName")),
+             QSet<QString>({"明月", "明清", "明风", "明悠", "明思", "月清", "月风", "月悠", "月思", "清风", "清悠",
+                            "清思", "风悠", "风思", "悠悠", "悠思"}));
+    QCOMPARE(fixtures::rows(db_, QStringLiteral("select Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,Flag,chuchu from "
+                                                "tName where Name in ('明月','悠思')  order by Name")),
+             QStringList({"悠思|yōusī|11|yousi|土金|20|00||0|0|诗经·月出", "明月|míngyuè|24|mingyue|火木|12|00||0|0|诗经·月出"}));
+    QCOMPARE(db_.scalar(QStringLiteral("select typeof(strokes)||typeof(xiong)||typeof(YD) from tName limit 1")).toString(),
+             QStringLiteral("integerintegertext"));
+
+    run({"chuci"}, 1);
+    // 乐 counts once, with its main reading.
+    QCOMPARE(fixtures::rows(db_, QStringLiteral("select Name,PY,YD,strokes,xiong,chuchu from tName order by Name")),
+             QStringList({"乐|lè|4|5|0|楚辞·天问", "天|tiān|1|4|0|楚辞·天问", "婷|tíng|2|12|0|楚辞·天问",
+                          "张|zhāng|1|7|0|楚辞·天问", "思|sī|1|9|0|楚辞·天问", "死|sǐ|3|6|1|楚辞·天问"}));
+    QVERIFY(db_.scalar(QStringLiteral("select count(*) from sqlite_master where name='tName_Name_py'")).toInt() == 1);
+}
+
+// Every line's names, for every book, against the rule computed here: the
+// punctuation, the characters outside the dictionary, repeated characters
+// and repeated lines, the traditional lines.
+void TestPoetryRun::namesFollowTheRule_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::newRow("two characters") << 2;
+    QTest::newRow("one character") << 1;
+}
+
+void TestPoetryRun::namesFollowTheRule()
+{
+    QFETCH(int, characters);
+    const generate::PoetryOutcome out = run(allBooks, characters);
+    const QSet<QString> dictionary = column(db_, QStringLiteral("select Word from tWord"));
+    QSet<QString> expected;
+    QSet<QString> seen;
+    db::Statement lines = db_.prepare(
+        QStringLiteral("select l.ID, l.Text, p.Book from tPoemLine l join tPoem p on p.ID=l.Poem order by l.ID"));
+    while (lines.step()) {
+        const QString key = lines.value(2).toString() + QLatin1Char('|') + lines.value(1).toString();
+        if (seen.contains(key))
+            continue;   // a line the book repeats
+        seen.insert(key);
+        for (const QString& name : namesOfLine(lines.value(1).toString(), dictionary, characters))
+            expected << name + QLatin1Char('|') + lines.value(0).toString();
+    }
+    const QStringList made = fixtures::rows(db_, QStringLiteral("select Name, PoemLine from tName"));
+    QCOMPARE(made.size(), QSet<QString>(made.cbegin(), made.cend()).size());   // once per line
+    QCOMPARE(QSet<QString>(made.cbegin(), made.cend()), expected);
+    QCOMPARE(out.names, qint64(made.size()));
+    QCOMPARE(out.statements, 10);   // a statement per book: every book here is small
+}
+
+// A name from several lines keeps each; the details find the line, its
+// poem, and the original of a traditional line converted unsurely.
+void TestPoetryRun::sourcesKept()
+{
+    run(allBooks, 2);
+    QCOMPARE(fixtures::rows(db_, QStringLiteral("select n.chuchu, l.Text from tName n join tPoemLine l on "
+                                                "l.ID=n.PoemLine where n.Name='明月' order by n.PoemLine")),
+             QStringList({"诗经·月出|明月清风，悠悠我思！", "唐诗三百首·登鹳雀楼|明月白日尽。", "宋词三百首·水调歌头|明月几时有？"}));
+
+    const qint64 qian = db_.scalar(QStringLiteral("select PoemLine from tName where Name='乾坤'")).toLongLong();
+    const generate::PoemSource s = generate::poemSource(db_, qian);
+    QVERIFY(s.found);
+    QCOMPARE(QStringList({s.book, s.title, s.author, s.section, s.line, s.original, QString::number(s.number)}),
+             QStringList({"唐诗三百首", "乾坤", "杜甫", "五言绝句", "乾坤日月明。", "乾坤日月明。", "1"}));
+    const qint64 sure = db_.scalar(QStringLiteral("select PoemLine from tName where Name='白尽'")).toLongLong();
+    QCOMPARE(generate::poemSource(db_, sure).original, QString());
+    QVERIFY(!generate::poemSource(db_, -1).found);
+
+    // Each name's line holds its characters in order; the grid's source is
+    // the line's book and title.
+    db::Statement names = db_.prepare(QStringLiteral("select Name, PoemLine, chuchu from tName"));
+    while (names.step()) {
+        const generate::PoemSource src = generate::poemSource(db_, names.int64(1));
+        QVERIFY2(!generate::namePlaces(src.line, names.value(0).toString()).isEmpty(),
+                 qPrintable(names.value(0).toString() + QStringLiteral(" / ") + src.line));
+        QCOMPARE(names.value(2).toString(), src.book + QStringLiteral("·") + src.title);
+    }
+}
+
+void TestPoetryRun::exclusions_data()
+{
+    QTest::addColumn<QString>("boxes");   // the nine boxes, 1 = ticked
+    QTest::addColumn<QString>("gone");    // characters no name may hold
+    QTest::addColumn<QString>("kept");    // a name that stays
+    QTest::newRow("去凶") << "100000000" << "死" << "天乐";
+    QTest::newRow("去姓") << "010000000" << "张" << "死思";
+    QTest::newRow("去男, 去女") << "001100000" << "乾坤婷" << "日月";
+    QTest::newRow("去火") << "000000010" << "明天乐张婷日尽" << "清风";
+    QTest::newRow("去金, 去木, 去水, 去土") << "000011101" << "月清风悠思死白乾坤" << "天乐";
+}
+
+void TestPoetryRun::exclusions()
+{
+    QFETCH(QString, boxes);
+    QFETCH(QString, gone);
+    QFETCH(QString, kept);
+    generate::Exclusions ticked{};
+    for (int i = 0; i < 9; ++i)
+        ticked[size_t(i)] = boxes[i] == QLatin1Char('1');
+    for (int characters : {1, 2}) {
+        run(allBooks, characters, generate::filterClause(ticked));
+        for (const QChar c : gone)
+            QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName where Name like ?"),
+                                {QStringLiteral("%") + c + QStringLiteral("%")})
+                         .toInt(),
+                     0);
+        const QString name = characters == 1 ? kept.left(1) : kept;
+        QVERIFY2(db_.scalar(QStringLiteral("select count(*) from tName where Name=?"), {name}).toInt() > 0,
+                 qPrintable(name));
+    }
+}
+
+// A stop ends the run between two statements and keeps what was made.
+void TestPoetryRun::stop()
+{
+    FakeView view;
+    view.stopAfter = 2;
+    const generate::PoetryOutcome out = run(allBooks, 2, QString(), &view);
+    QVERIFY(out.stopped);
+    QCOMPARE(out.done, 2);
+    QCOMPARE(view.books, QStringList({"诗经", "楚辞"}));
+    QCOMPARE(column(db_, QStringLiteral("select distinct chuchu from tName")), QSet<QString>({"诗经·月出", "楚辞·天问"}));
+    QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName")).toLongLong(), out.names);
+}
+
+// A failing statement is reported with its text and undoes only itself.
+void TestPoetryRun::failingStatement()
+{
+    db_.exec(QStringLiteral("create trigger noLine before insert on tName when new.Name='清风' "
+                            "begin select raise(abort, 'no 清风'); end"));
+    FakeView view;
+    const generate::PoetryOutcome out = run({"shijing", "chuci"}, 2, QString(), &view);
+    db_.exec(QStringLiteral("drop trigger noLine"));
+    QCOMPARE(view.errors.size(), 1);
+    QVERIFY2(view.errors.first().startsWith(QStringLiteral("no 清风insert into tName(")), qPrintable(view.errors.first()));
+    QCOMPARE(out.done, 2);
+    QCOMPARE(column(db_, QStringLiteral("select distinct chuchu from tName")), QSet<QString>({"楚辞·天问"}));
+}
+
+void TestPoetryRun::noBookLeavesTheListAlone()
+{
+    run({"shijing"}, 2);
+    const generate::PoetryOutcome out = run({"quantangshi"}, 2);
+    QCOMPARE(out.statements, 0);
+    QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName")).toInt(), 16);
+    QVERIFY(!generate::noBookMessage().isEmpty());
+}
+
+void TestPoetryRun::namePlaces_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<int>>("places");
+    const QString line = QStringLiteral("明月清风，悠悠我思！");
+    QTest::newRow("apart") << line << "月思" << QList<int>{1, 8};
+    QTest::newRow("repeated") << line << "悠悠" << QList<int>{5, 6};
+    QTest::newRow("one character") << line << "风" << QList<int>{3};
+    QTest::newRow("wrong order") << line << "思月" << QList<int>{};
+    QTest::newRow("not in the line") << line << "明天" << QList<int>{};
+    QTest::newRow("outside the BMP") << QStringLiteral("𫖯明，月") << "𫖯月" << QList<int>{0, 4};
+}
+
+void TestPoetryRun::namePlaces()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QTEST(generate::namePlaces(line, name), "places");
+}
+
+// The data file the build made: every book has lines; a run over all of
+// them gives names whose lines hold them in order.
+void TestPoetryRun::builtDataFile()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("data.mdb"));
+    QVERIFY(QFile::copy(QStringLiteral(JIAMING_DICTIONARY), copy));
+    db::Database d;
+    d.setPath(copy);
+    const QList<generate::PoetryBook> books = generate::poetryBooks(d);
+    QCOMPARE(books.size(), 10);
+    QStringList codes;
+    for (const generate::PoetryBook& b : books) {
+        QVERIFY2(b.lines > 0, qPrintable(b.name));
+        codes << b.code;
+    }
+    // A line of each of the four classics, as names are made from it.
+    for (const char* line : {"窈窕淑女，君子好逑。", "帝高阳之苗裔兮，朕皇考曰伯庸。", "床前明月光，疑是地上霜。",
+                             "但愿人长久，千里共婵娟。"})
+        QVERIFY2(d.scalar(QStringLiteral("select count(*) from tPoemLine where Text=?"), {QString::fromUtf8(line)})
+                         .toInt()
+                     > 0,
+                 line);
+    QCOMPARE(d.scalar(QStringLiteral("select count(*) from tPoemChar where Word not in (select Word from tWord)")).toInt(),
+             0);
+
+    FakeView view;
+    generate::PoetryRun r(d, view);
+    const generate::PoetryOutcome out = r.run(PoetryRequest{codes, 2, QStringLiteral(" and  xiong='0'")});
+    QVERIFY2(view.errors.isEmpty(), qPrintable(view.errors.join(QLatin1Char('\n'))));
+    QVERIFY(out.names > 100000);
+    // Every 101st name: the whole list would take a while.
+    db::Statement names = d.prepare(QStringLiteral(
+        "select n.Name, l.Text from tName n join tPoemLine l on l.ID=n.PoemLine where n.rowid % 101 = 0"));
+    int checked = 0;
+    while (names.step()) {
+        QVERIFY2(!generate::namePlaces(names.value(1).toString(), names.value(0).toString()).isEmpty(),
+                 qPrintable(names.value(0).toString() + QStringLiteral(" / ") + names.value(1).toString()));
+        ++checked;
+    }
+    QVERIFY(checked > 1000);
+}
+
+QTEST_GUILESS_MAIN(TestPoetryRun)
+#include "tst_poetry.moc"
