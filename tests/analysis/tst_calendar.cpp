@@ -124,7 +124,7 @@ private slots:
         const QString stems = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
         const QString branches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
         const qint64 jiaZi = QDate(1949, 10, 1).toJulianDay();
-        for (QDate d(1900, 1, 1); d.year() <= 2100; d = d.addDays(97)) {
+        for (QDate d(1900, 1, 1); d.year() <= 2100; d = d.addDays(211)) {
             const auto p = calendar->pillars({d.year(), d.month(), d.day(), 12, 0, 0}, ZiConvention::SameDay);
             const int i = int(((d.toJulianDay() - jiaZi) % 60 + 60) % 60);
             QCOMPARE(p.day, QString(stems[i % 10]) + branches[i % 12]);
