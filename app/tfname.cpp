@@ -3,6 +3,8 @@
 // tfname_<subsystem>.cpp.
 #include "tfname.h"
 
+#include "analysis/calendar.h"
+#include "birthdialog.h"
 #include "db/compact.h"
 #include "db/query.h"
 #include "db/schema.h"
@@ -14,6 +16,7 @@
 #include "spinedit.h"
 #include "waitcursor.h"
 #include "web/browserpane.h"
+#include "web/hosts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +148,8 @@ TFName::TFName(const AppPaths& paths, QWidget* parent)
 
 TFName::~TFName()
 {
+    // The dialog uses the calendar, which goes with the window's members.
+    delete birthDialog_;
     // The queries are children of the window and go before the connection.
     ADOQuery1->close();
     ADOQuery2->close();

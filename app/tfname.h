@@ -1,14 +1,17 @@
 #pragma once
 
 #include "app/paths.h"
+#include "analysis/elements.h"
 #include "db/database.h"
 #include "generate/surname.h"
 #include "generate/surnameprofile.h"
 #include "list/selectednames.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -22,6 +25,9 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
+namespace analysis {
+class Calendar;
+}
 namespace db {
 class Query;
 }
@@ -35,6 +41,7 @@ class BrowserPane;
 
 namespace app {
 
+class BirthDialog;
 class SkinFrame;
 class SpinEdit;
 
@@ -193,10 +200,21 @@ public slots:
     void Button6Click();
 
 public:
+    // 生辰分字: the dialog (also for the page 五格), and the elements chosen
+    // in it for the child, which the window keeps for the session.
+    void openBirthDialog();
+    analysis::ElementSet chosenElements() const { return chosenElements_; }
+    // Ticks 去X for every element not chosen and unticks the others,
+    // leaves the other boxes alone, and tells the user what changed.
+    void applyChosenElements(analysis::ElementSet chosen);
+
     // The default error handler: the message in an error box captioned with
     // the application title. Every handler ends here with what escapes it.
     void showError(const QString& message);
     void guarded(const std::function<void()>& handler);
+
+signals:
+    void chosenElementsChanged(analysis::ElementSet chosen);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -237,6 +255,9 @@ private:
     bool runActive_ = false;
     bool closePending_ = false;   // the window was closed during a run
     list::SelectedNamesFile selectedNames_;
+    std::unique_ptr<analysis::Calendar> calendar_;   // loaded when the dialog first opens
+    QPointer<BirthDialog> birthDialog_;
+    analysis::ElementSet chosenElements_;
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 
 #include "db/query.h"
 #include "messagebox.h"
+#include "usersettings.h"
 #include "web/banner.h"
 #include "web/browserpane.h"
 #include "web/hosts.h"
@@ -28,6 +29,16 @@ void openOutside(QWidget* parent, const web::Link& link)
         MessageBox::information(parent, link.problem);
     else
         QDesktopServices::openUrl(link.url);
+}
+
+// Whether the settings file has a line for the service that is not blank.
+bool addressWritten(const AppPaths& paths, web::Service s)
+{
+    try {
+        return !UserSettings(paths.settingsFile()).read(QStringLiteral("hosts")).value(web::Hosts::key(s)).trimmed().isEmpty();
+    } catch (const SettingsError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -62,9 +73,17 @@ void TFName::suiButton6Click()
     });
 }
 
+// With the analysis site's address, its page; without, our own dialog. An
+// address written wrongly is reported as the other commands report it.
 void TFName::suiButton8Click()
 {
-    guarded([this] { openOutside(this, web::birthTimePage(hostsOf(paths_))); });
+    guarded([this] {
+        const web::Hosts hosts = hostsOf(paths_);
+        if (hosts.has(web::Service::Analysis) || addressWritten(paths_, web::Service::Analysis))
+            openOutside(this, web::birthTimePage(hosts));
+        else
+            openBirthDialog();
+    });
 }
 
 void TFName::N7Click()

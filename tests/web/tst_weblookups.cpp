@@ -221,13 +221,13 @@ private slots:
     }
 
     // A command whose service has no address says so, names the key and the
-    // file, and opens nothing.
+    // file, and opens nothing. ("生辰分字" opens its own dialog instead: see
+    // the tests of that dialog.)
     void outsideCommandsWithoutAnAddress_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("key");
         QTest::newRow("five grid") << "suiButton6" << "analysis=";
-        QTest::newRow("birth time") << "suiButton8" << "analysis=";
         QTest::newRow(".com") << "N7" << "domain=";
         QTest::newRow(".cn") << "cn1" << "domain=";
         QTest::newRow("popularity") << "suiButton5" << "site=";
