@@ -156,8 +156,8 @@ private slots:
         {
             db::Database d;
             d.setPath(installed);
-            d.exec(QStringLiteral("create table tPoem (Title text)"));                           // a new dictionary table
-            d.exec(QStringLiteral("insert into tPoem values('静夜思')"));
+            d.exec(QStringLiteral("create table tNewList (Title text)"));                           // a new dictionary table
+            d.exec(QStringLiteral("insert into tNewList values('静夜思')"));
             d.exec(QStringLiteral("alter table TnewWord add column Source text default '导入'"));   // a new column
             db::writeDictionaryVersion(d, 3);
         }
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(rowsOf(user, QStringLiteral("select * from TnewWord order by rowid")),
                  (QStringList{"张|火|7|导入", "李|木|7|导入"}));
         QCOMPARE(rowsOf(user, QStringLiteral("select count(*) from TwordDiao")), QStringList{"0"});
-        QCOMPARE(rowsOf(user, QStringLiteral("select * from tPoem")), QStringList{"静夜思"});
+        QCOMPARE(rowsOf(user, QStringLiteral("select * from tNewList")), QStringList{"静夜思"});
         QCOMPARE(rowsOf(user, QStringLiteral("select count(*) from sqlite_master where name = 'tOldList'")),
                  QStringList{"0"});
     }
