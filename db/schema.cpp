@@ -21,7 +21,9 @@ create table tWord (
     wuxing  text,
     remark  text,
     Xing    text,
-    level   integer
+    level   integer,
+    kxWord    text,     -- the form whose naming strokes count: 張 for 张
+    kxStrokes integer   -- naming strokes (康熙笔画)
 );
 create index tWord_Word on tWord(Word);
 create index tWord_YD on tWord(YD);
@@ -54,6 +56,11 @@ create table TWordDesc  (Word text, WuXing text, BF integer, Remark text);
 create table TWordDesc2 (Word text, BF integer, Remark text);
 create table TWordDesc3 (Word text, Remark text, BF integer);
 create table TwordDiao  (Word text, PY text);
+
+-- The five-grid analysis: the class and meaning of each number 1 to 81, and
+-- of each combination of the elements of 天格, 人格 and 地格 (三才).
+create table tShuLi  (Num integer primary key, JiXiong text, Meaning text);
+create table tSanCai (Tian text, Ren text, Di text, JiXiong text, Meaning text, primary key (Tian, Ren, Di));
 )sql";
 }
 

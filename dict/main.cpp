@@ -17,9 +17,12 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: dictbuild [--unihan FOLDER] [--lists FOLDER] [--report FILE] OUTPUT\n"
+                 "       dictbuild [--unihan FOLDER] --write-naming-strokes FILE\n"
                  "  --unihan  folder of the Unihan files (default " JIAMING_UNIHAN_DIR ")\n"
                  "  --lists   folder of the curated lists (default " JIAMING_DICT_LISTS ")\n"
-                 "  --report  also write a table of every character and the rule behind each mark\n");
+                 "  --report  also write a table of every character and the rule behind each mark\n"
+                 "  --write-naming-strokes  derive the naming strokes from Unihan and write the list\n"
+                 "            (dict/naming-strokes.txt); needs Unihan with kRSKangXi (15.0 or older)\n");
 }
 
 } // namespace
@@ -30,6 +33,7 @@ int main(int argc, char* argv[])
     dict::Sources sources{QStringLiteral(JIAMING_UNIHAN_DIR), QStringLiteral(JIAMING_DICT_LISTS)};
     QString report;
     QString output;
+    QString strokeList;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -40,6 +44,8 @@ int main(int argc, char* argv[])
             sources.listFolder = args.at(++i);
         else if (a == QLatin1String("--report") && hasValue)
             report = args.at(++i);
+        else if (a == QLatin1String("--write-naming-strokes") && hasValue)
+            strokeList = args.at(++i);
         else if (!a.startsWith(QLatin1String("--")) && output.isEmpty())
             output = a;
         else {
@@ -47,7 +53,7 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
-    if (output.isEmpty()) {
+    if (output.isEmpty() == strokeList.isEmpty()) {
         usage();
         return 2;
     }
@@ -67,6 +73,17 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    if (!strokeList.isEmpty()) {
+        try {
+            dict::writeNamingStrokeList(sources.unihanFolder, strokeList);
+            std::printf("dictbuild: naming strokes -> %s\n", qPrintable(strokeList));
+        } catch (const dict::Error& e) {
+            std::fprintf(stderr, "dictbuild: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+
     try {
         const dict::Dictionary d = dict::buildDictionary(sources);
         dict::writeDataFile(d, output);
@@ -74,6 +91,10 @@ int main(int argc, char* argv[])
             dict::writeReport(d, report);
         std::printf("dictbuild: %lld characters, %lld readings -> %s\n", qlonglong(d.notes.size()),
                     qlonglong(d.rows.size()), qPrintable(output));
+        if (d.naming.check.unchecked > 0)
+            std::printf("dictbuild: %d naming stroke counts taken from the list unchecked: this Unihan has no "
+                        "kRSKangXi (withdrawn in Unicode 15.1)\n",
+                        d.naming.check.unchecked);
     } catch (const dict::Error& e) {
         std::fprintf(stderr, "dictbuild: %s\n", e.what());
         return 1;
