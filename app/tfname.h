@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/strokes.h"
+#include "analysis/wugetables.h"
 #include "db/database.h"
 #include "generate/surname.h"
 #include "generate/surnameprofile.h"
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -34,6 +37,7 @@ class BrowserPane;
 
 namespace app {
 
+class AnalysisPage;
 class SkinFrame;
 class SpinEdit;
 
@@ -137,6 +141,8 @@ public:
     QPushButton* Button5;
     QPushButton* Button6;
     QPlainTextEdit* Memo2;
+    QWidget* suiTabSheet8;   // 五格
+    AnalysisPage* analysisPage;
 
     // ---- the grid's popup menu
     QMenu* PopupMenu1;
@@ -242,11 +248,23 @@ private:
     void saveSelectedNames();
     class ListView;   // what the list's handlers need of the window
 
+    // The page "五格" follows the current row and the surname box; it works
+    // the analysis out when it is shown, at most once per turn of the event
+    // loop, so that stepping through thousands of rows costs nothing.
+    void buildAnalysisPage();
+    void analysisRowChanged();
+    void updateAnalysisPage();
+    void showAnalysisPage();
+
     AppPaths paths_;
     bool shown_ = false;
     bool runActive_ = false;
     bool closePending_ = false;   // the window was closed during a run
     list::SelectedNamesFile selectedNames_;
+    analysis::StrokeTable namingStrokes_{adoConnData};
+    std::optional<analysis::WuGeTables> wugeTables_;   // read at the first analysis
+    bool analysisStale_ = true;
+    bool analysisQueued_ = false;
 };
 
 } // namespace app
