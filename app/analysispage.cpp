@@ -66,19 +66,19 @@ QString wugeHtml(const analysis::WuGeAnalysis& a)
     for (const auto* part : {&a.surname, &a.given}) {
         for (const analysis::CharStrokes& c : *part) {
             const QString form = c.form == c.character ? esc(c.character)
-                                                       : QStringLiteral("%1 → %2").arg(esc(c.character), esc(c.form));
-            chars << QStringLiteral("%1 <b>%2</b>").arg(form).arg(c.strokes);
+                                                       : QStringLiteral("%1（繁体%2）").arg(esc(c.character), esc(c.form));
+            chars << QStringLiteral("%1 <b>%2</b> 画").arg(form).arg(c.strokes);
         }
     }
-    h += QStringLiteral("<p>康熙笔画：%1</p>").arg(chars.join(QStringLiteral("　　")));
+    h += QStringLiteral("<p>康熙笔画：%1</p>").arg(chars.join(QStringLiteral("，")));
 
     h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" border=\"1\" style=\"border-color:#b0b0b0;\">"
-                        "<tr style=\"background:#eeeeee;\"><th>格</th><th>数</th><th>算法</th><th>五行</th>"
+                        "<tr style=\"background:#eeeeee;\"><th>格</th><th>数</th><th>计算</th><th>五行</th>"
                         "<th>吉凶</th><th>数理</th></tr>");
     for (const analysis::GridReading& g : a.grids) {
         QString number = QString::number(g.number);
         if (g.folded != g.number)
-            number += QStringLiteral("（按 %1）").arg(g.folded);
+            number += QStringLiteral("（按 %1 论）").arg(g.folded);
         h += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td><td align=\"center\">%4</td>"
                             "<td align=\"center\">%5</td><td>%6</td></tr>")
                  .arg(esc(analysis::gridName(g.grid)), number, esc(g.formula), esc(g.element), luckHtml(g.reading.luck),
