@@ -19,7 +19,7 @@ private slots:
         d.create(folder.dataFile());
         db::createSchema(d);
         const QMap<QString, QString> expected{
-            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level"},
+            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level,kxWord,kxStrokes"},
             {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag"},
             {"TXing", "word,xing,Dao,strokes,wuxing,xiong"},
             {"TnewWord", "Word,WuXing,BF"},
@@ -27,6 +27,8 @@ private slots:
             {"TWordDesc2", "Word,BF,Remark"},
             {"TWordDesc3", "Word,Remark,BF"},
             {"TwordDiao", "Word,PY"},
+            {"tShuLi", "Num,JiXiong,Meaning"},
+            {"tSanCai", "Tian,Ren,Di,JiXiong,Meaning"},
         };
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             const QStringList cols = fixtures::rows(d, QStringLiteral("select name from pragma_table_info(?)"), {it.key()});
