@@ -277,6 +277,7 @@ void TFName::buildPages(QWidget*)
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fill(suiTabSheet7, Memo2);
+    buildAnalysisPage();
 
     runProgress = new QProgressBar(suiPageControl1);
     runProgress->setObjectName(QStringLiteral("runProgress"));
@@ -491,6 +492,7 @@ void TFName::ADOQuery2AfterScroll()
 {
     if (ADOQuery2->eof())
         suiDBGrid1->setDefaultDrawing(true);
+    analysisRowChanged();
 }
 
 } // namespace app

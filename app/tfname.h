@@ -2,6 +2,8 @@
 
 #include "app/paths.h"
 #include "analysis/elements.h"
+#include "analysis/strokes.h"
+#include "analysis/wugetables.h"
 #include "db/database.h"
 #include "generate/surname.h"
 #include "generate/surnameprofile.h"
@@ -12,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -42,6 +45,7 @@ class BrowserPane;
 namespace app {
 
 class BirthDialog;
+class AnalysisPage;
 class SkinFrame;
 class SpinEdit;
 
@@ -134,6 +138,8 @@ public:
     QPushButton* Button5;
     QPushButton* Button6;
     QPlainTextEdit* Memo2;
+    QWidget* suiTabSheet8;   // 五格
+    AnalysisPage* analysisPage;
 
     // ---- the grid's popup menu
     QMenu* PopupMenu1;
@@ -250,6 +256,14 @@ private:
     void saveSelectedNames();
     class ListView;   // what the list's handlers need of the window
 
+    // The page "五格" follows the current row and the surname box; it works
+    // the analysis out when it is shown, at most once per turn of the event
+    // loop, so that stepping through thousands of rows costs nothing.
+    void buildAnalysisPage();
+    void analysisRowChanged();
+    void updateAnalysisPage();
+    void showAnalysisPage();
+
     AppPaths paths_;
     bool shown_ = false;
     bool runActive_ = false;
@@ -258,6 +272,10 @@ private:
     std::unique_ptr<analysis::Calendar> calendar_;   // loaded when the dialog first opens
     QPointer<BirthDialog> birthDialog_;
     analysis::ElementSet chosenElements_;
+    analysis::StrokeTable namingStrokes_{adoConnData};
+    std::optional<analysis::WuGeTables> wugeTables_;   // read at the first analysis
+    bool analysisStale_ = true;
+    bool analysisQueued_ = false;
 };
 
 } // namespace app

@@ -63,13 +63,18 @@ void TFName::WebBrowser1DocumentComplete()
     });
 }
 
+// The page "五格" answers offline; an analysis site, where the settings name
+// one, opens beside it as before. Without one there is nothing to tell the
+// user: the page is the answer.
 void TFName::suiButton6Click()
 {
     guarded([this] {
-        if (!hasCurrentRow())
-            return;
-        const QString name = ADOQuery2->text(QStringLiteral("Name"));
-        openOutside(this, web::fiveGridPage(hostsOf(paths_), suiEdit1->text(), name));
+        const web::Hosts hosts = hostsOf(paths_);
+        if (hosts.has(web::Service::Analysis) && hasCurrentRow()) {
+            const QString name = ADOQuery2->text(QStringLiteral("Name"));
+            openOutside(this, web::fiveGridPage(hosts, suiEdit1->text(), name));
+        }
+        showAnalysisPage();
     });
 }
 

@@ -21,7 +21,9 @@ create table tWord (
     wuxing  text,
     remark  text,
     Xing    text,
-    level   integer
+    level   integer,
+    kxWord    text,     -- the form whose naming strokes count: 張 for 张
+    kxStrokes integer   -- naming strokes (康熙笔画)
 );
 create index tWord_Word on tWord(Word);
 create index tWord_YD on tWord(YD);
@@ -93,6 +95,11 @@ create table tPoemChar (
     IsLast  boolean             -- its last place in the line
 );
 create index tPoemChar_Line on tPoemChar(Line, Pos);
+
+-- The five-grid analysis: the class and meaning of each number 1 to 81, and
+-- of each combination of the elements of 天格, 人格 and 地格 (三才).
+create table tShuLi  (Num integer primary key, JiXiong text, Meaning text);
+create table tSanCai (Tian text, Ren text, Di text, JiXiong text, Meaning text, primary key (Tian, Ren, Di));
 )sql";
 }
 

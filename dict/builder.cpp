@@ -162,6 +162,7 @@ Dictionary buildDictionary(const Sources& sources)
         }
         dict.notes.append(note);
     }
+    dict.naming = buildNamingData(sources.unihanFolder, sources.listFolder, unihan);
     return dict;
 }
 
@@ -185,6 +186,7 @@ void writeDataFile(const Dictionary& dictionary, const QString& output,
                 insert.run();
             }
         }
+        writeNamingData(d, dictionary.naming);
         if (alsoWrite)
             alsoWrite(d);
         // Last: the fingerprint covers every table written above.
@@ -213,10 +215,12 @@ void writeReport(const Dictionary& dictionary, const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     QTextStream out(&file);
-    out << "char\tlevel\treadings\telement\telement rule\tsurname\tsex\tunlucky\tgloss\n";
+    out << "char\tlevel\treadings\telement\telement rule\tsurname\tsex\tunlucky\tgloss\tnaming strokes\tstrokes rule\n";
     for (const CharNote& n : dictionary.notes) {
         out << n.word << '\t' << n.level << '\t' << n.readings << '\t' << n.element << '\t' << n.elementRule << '\t'
-            << n.surnameRule << '\t' << n.sex << '\t' << n.unluckyRule << '\t' << n.gloss << '\n';
+            << n.surnameRule << '\t' << n.sex << '\t' << n.unluckyRule << '\t' << n.gloss;
+        const NamingStroke s = dictionary.naming.strokes.value(n.word);
+        out << '\t' << s.strokes << '\t' << s.explanation << '\n';
     }
     if (out.status() != QTextStream::Ok || !file.flush())
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "naming.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -53,6 +55,7 @@ struct CharNote {
 struct Dictionary {
     QList<WordRow> rows;     // characters in table order, each one's main reading first
     QList<CharNote> notes;   // one per character
+    NamingData naming;       // naming strokes, the 81 numbers, the 三才
 };
 
 // Reads Unihan and the lists and applies the rules. Any fault of the input

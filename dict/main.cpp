@@ -21,11 +21,14 @@ void usage()
     std::fprintf(stderr,
                  "usage: dictbuild [--unihan FOLDER] [--lists FOLDER] [--report FILE]\n"
                  "                 [--poetry FOLDER [--opencc FOLDER]] OUTPUT\n"
+                 "       dictbuild [--unihan FOLDER] --write-naming-strokes FILE\n"
                  "  --unihan  folder of the Unihan files (default " JIAMING_UNIHAN_DIR ")\n"
                  "  --lists   folder of the curated lists (default " JIAMING_DICT_LISTS ")\n"
                  "  --report  also write a table of every character and the rule behind each mark\n"
                  "  --poetry  also import the poems of this unpacked chinese-poetry package\n"
-                 "  --opencc  folder of OpenCC's data (default " JIAMING_OPENCC_DIR ")\n");
+                 "  --opencc  folder of OpenCC's data (default " JIAMING_OPENCC_DIR ")\n"
+                 "  --write-naming-strokes  derive the naming strokes from Unihan and write the list\n"
+                 "            (dict/naming-strokes.txt); needs Unihan with kRSKangXi (15.0 or older)\n");
 }
 
 } // namespace
@@ -37,6 +40,7 @@ int main(int argc, char* argv[])
     QString report;
     QString output;
     dict::PoetrySources poetry{QString(), QStringLiteral(JIAMING_OPENCC_DIR)};
+    QString strokeList;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -51,6 +55,8 @@ int main(int argc, char* argv[])
             poetry.packageFolder = args.at(++i);
         else if (a == QLatin1String("--opencc") && hasValue)
             poetry.openccFolder = args.at(++i);
+        else if (a == QLatin1String("--write-naming-strokes") && hasValue)
+            strokeList = args.at(++i);
         else if (!a.startsWith(QLatin1String("--")) && output.isEmpty())
             output = a;
         else {
@@ -58,7 +64,7 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
-    if (output.isEmpty()) {
+    if (output.isEmpty() == strokeList.isEmpty()) {
         usage();
         return 2;
     }
@@ -78,6 +84,17 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    if (!strokeList.isEmpty()) {
+        try {
+            dict::writeNamingStrokeList(sources.unihanFolder, strokeList);
+            std::printf("dictbuild: naming strokes -> %s\n", qPrintable(strokeList));
+        } catch (const dict::Error& e) {
+            std::fprintf(stderr, "dictbuild: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+
     try {
         const dict::Dictionary d = dict::buildDictionary(sources);
         dict::PoetryCounts poems;
@@ -93,6 +110,10 @@ int main(int argc, char* argv[])
             std::printf("dictbuild: %d books, %d poems, %d lines (%d kept in traditional characters too), "
                         "%d characters for names\n",
                         poems.books, poems.poems, poems.lines, poems.originals, poems.characters);
+        if (d.naming.check.unchecked > 0)
+            std::printf("dictbuild: %d naming stroke counts taken from the list unchecked: this Unihan has no "
+                        "kRSKangXi (withdrawn in Unicode 15.1)\n",
+                        d.naming.check.unchecked);
     } catch (const dict::Error& e) {
         std::fprintf(stderr, "dictbuild: %s\n", e.what());
         return 1;

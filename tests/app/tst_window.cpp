@@ -165,10 +165,10 @@ private slots:
         WindowFixture f;
         QTabWidget* pages = f->suiPageControl1;
         const QStringList names{"suiTabSheet2", "suiTabSheet4", "suiTabSheet1", "suiTabSheet3",
-                                "suiTabSheet5", "suiTabSheet6", "suiTabSheet7"};
-        const QStringList captions{"名子", "yahoo", "baidu", "google", "so", "测试", "已选择"};
-        QCOMPARE(pages->count(), 7);
-        for (int i = 0; i < 7; ++i) {
+                                "suiTabSheet5", "suiTabSheet6", "suiTabSheet7", "suiTabSheet8"};
+        const QStringList captions{"名子", "yahoo", "baidu", "google", "so", "测试", "已选择", "五格"};
+        QCOMPARE(pages->count(), 8);
+        for (int i = 0; i < 8; ++i) {
             QCOMPARE(pages->widget(i)->objectName(), names[i]);
             QCOMPARE(pages->tabText(i), captions[i]);
         }

@@ -19,7 +19,7 @@ private slots:
         d.create(folder.dataFile());
         db::createSchema(d);
         const QMap<QString, QString> expected{
-            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level"},
+            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level,kxWord,kxStrokes"},
             {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,PoemLine,chuchu"},
             {"TXing", "word,xing,Dao,strokes,wuxing,xiong"},
             {"TnewWord", "Word,WuXing,BF"},
@@ -31,6 +31,8 @@ private slots:
             {"tPoem", "ID,Book,Title,Author,Section"},
             {"tPoemLine", "ID,Poem,Number,Text,Original"},
             {"tPoemChar", "Line,Pos,Word,IsFirst,IsLast"},
+            {"tShuLi", "Num,JiXiong,Meaning"},
+            {"tSanCai", "Tian,Ren,Di,JiXiong,Meaning"},
         };
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             const QStringList cols = fixtures::rows(d, QStringLiteral("select name from pragma_table_info(?)"), {it.key()});

@@ -81,6 +81,7 @@ const char* const kOtherMappings =
 const char* const kIrgSources =
     "U+4E50\tkRSUnicode\t4.4\n"
     "U+4E50\tkTotalStrokes\t5\n"
+    "U+4E50\tkIRG_TSource\tT1-4441\n"
     "U+5355\tkRSUnicode\t24.6\n"
     "U+5355\tkTotalStrokes\t8\n"
     "U+5A77\tkRSUnicode\t38.9\n"
@@ -100,7 +101,63 @@ const char* const kIrgSources =
     "U+9533\tkRSUnicode\t167'.9\n"
     "U+9533\tkTotalStrokes\t13\n";
 
-const char* const kVariants = "U+9533\tkTraditionalVariant\tU+9348\n";
+// 张, 绿 and 锳 count on their traditional forms. 单 names itself among
+// two, but is no common traditional character: it counts on 單 (as 刘 on
+// 劉). 乐 names itself among two and is marked a common traditional
+// character: it counts on itself (as 千 beside 韆).
+const char* const kVariants =
+    "U+4E50\tkTraditionalVariant\tU+4E50 U+6A02\n"
+    "U+5355\tkTraditionalVariant\tU+5355 U+55AE\n"
+    "U+5F20\tkTraditionalVariant\tU+5F35\n"
+    "U+7EFF\tkTraditionalVariant\tU+7DA0\n"
+    "U+9533\tkTraditionalVariant\tU+9348\n";
+
+// The Kangxi radical and strokes of the characters' forms; 乐 has none and
+// counts by kRSUnicode. 銷 is the form of the fixture's exception.
+const char* const kRadicalStrokeCounts =
+    "U+55AE\tkRSKangXi\t30.9\n"
+    "U+5A77\tkRSKangXi\t38.9\n"
+    "U+5F35\tkRSKangXi\t57.8\n"
+    "U+674E\tkRSKangXi\t75.3\n"
+    "U+6B7B\tkRSKangXi\t78.2\n"
+    "U+6D88\tkRSKangXi\t85.7\n"
+    "U+7DA0\tkRSKangXi\t120.8\n"
+    "U+92B7\tkRSKangXi\t167.7\n"
+    "U+9348\tkRSKangXi\t167.9\n"
+    "U+946B\tkRSKangXi\t167.16\n";
+
+// What the rule gives for the fixture, in the list's format.
+const char* const kNamingStrokes =
+    "# naming strokes, in the table's order\n"
+    "乐\t乐\t5\tkRSUnicode 4.4\n"
+    "死\t死\t6\tkRSKangXi 78.2\n"
+    "李\t李\t7\tkRSKangXi 75.3\n"
+    "张\t張\t11\tkRSKangXi 57.8\n"
+    "单\t單\t12\tkRSKangXi 30.9\n"
+    "消\t消\t11\tkRSKangXi 85.7\n"
+    "绿\t綠\t14\tkRSKangXi 120.8\n"
+    "婷\t婷\t12\tkRSKangXi 38.9\n"
+    "鑫\t鑫\t24\tkRSKangXi 167.16\n"
+    "锳\t鍈\t17\tkRSKangXi 167.9\n";
+
+QByteArray numberList()
+{
+    QByteArray text("# 81 numbers\n");
+    for (int n = 1; n <= 81; ++n)
+        text += QByteArray::number(n) + (n % 2 ? "\t吉\t" : "\t凶\t") + "meaning " + QByteArray::number(n) + "\n";
+    return text;
+}
+
+QByteArray sanCaiList()
+{
+    QByteArray text("# 三才\n");
+    const QStringList e{"木", "火", "土", "金", "水"};
+    for (const QString& a : e)
+        for (const QString& b : e)
+            for (const QString& c : e)
+                text += (a + b + c).toUtf8() + "\t半吉\treading " + (a + b + c).toUtf8() + "\n";
+    return text;
+}
 
 const char* const kRadicals =
     "# CJKRadicals.txt\n"
@@ -119,6 +176,7 @@ struct Fixture {
         {QStringLiteral("Unihan_IRGSources.txt.bz2"), kIrgSources},
         {QStringLiteral("Unihan_Variants.txt.bz2"), kVariants},
         {QStringLiteral("CJKRadicals.txt"), kRadicals},
+        {QStringLiteral("Unihan_RadicalStrokeCounts.txt.bz2"), kRadicalStrokeCounts},
     };
     QHash<QString, QByteArray> raw;   // bytes written as they are
     QHash<QString, QByteArray> lists{
@@ -131,6 +189,10 @@ struct Fixture {
         {QStringLiteral("element-chars.txt"), "火: 张\n"},
         {QStringLiteral("element-radicals.txt"), "金: 167\n水: 85\n"},
         {QStringLiteral("element-initials.txt"), "水: b p m f h\n火: d t n l\n木: g k j q\n金: z c s zh ch sh r x\n土: y w -\n"},
+        {QStringLiteral("naming-strokes.txt"), kNamingStrokes},
+        {QStringLiteral("naming-strokes-exceptions.txt"), "# exceptions\n消\t銷\t15\tthe fixture's exception\n"},
+        {QStringLiteral("wuge-numbers.txt"), numberList()},
+        {QStringLiteral("wuge-sancai.txt"), sanCaiList()},
     };
 
     QString unihanFolder() const { return dir.filePath(QStringLiteral("unihan")); }
@@ -191,6 +253,10 @@ private slots:
     void badInput_data();
     void badInput();
     void programNamesMissingUnihan();
+    void namingData();
+    void reportExplainsStrokes();
+    void namingStrokesWithoutKangxi();
+    void programWritesStrokeList();
 };
 
 void TestBuilder::pinyin_data()
@@ -427,6 +493,68 @@ void TestBuilder::badInput_data()
                                                << QStringList{"surnames.txt:1:", "must follow a character"};
     QTest::newRow("gloss pattern not a word") << "unlucky-glosses.txt" << QByteArray("die\n(death)\n") << false
                                               << QStringList{"unlucky-glosses.txt:2:"};
+
+    const QByteArray strokes(kNamingStrokes);
+    QTest::newRow("stroke list: a count Unihan does not give")
+        << "naming-strokes.txt" << QByteArray(strokes).replace("张\t張\t11", "张\t張\t12") << false
+        << QStringList{"naming-strokes.txt:5:", "张 has 12 (kRSKangXi 57.8) here, but Unihan gives 11 (kRSKangXi 57.8)",
+                       "dictbuild --write-naming-strokes"};
+    QTest::newRow("stroke list: another form")
+        << "naming-strokes.txt" << QByteArray(strokes).replace("张\t張\t11", "张\t张\t11") << false
+        << QStringList{"naming-strokes.txt:5:", "张 counts on 张 here, but the rule gives 張"};
+    QTest::newRow("stroke list: a character left out")
+        << "naming-strokes.txt" << QByteArray(strokes).replace("鑫\t鑫\t24\tkRSKangXi 167.16\n", "") << false
+        << QStringList{"naming-strokes.txt has no line for 鑫"};
+    QTest::newRow("stroke list: a character outside the table")
+        << "naming-strokes.txt" << strokes + "娜\t娜\t10\tkRSKangXi 38.7\n" << false
+        << QStringList{"naming-strokes.txt:12: 娜 is not one of the characters"};
+    QTest::newRow("stroke list: a line given twice")
+        << "naming-strokes.txt" << strokes + "张\t張\t11\tkRSKangXi 57.8\n" << false
+        << QStringList{"naming-strokes.txt:12: 张 has a line already, line 5"};
+    QTest::newRow("stroke list: three fields")
+        << "naming-strokes.txt" << QByteArray(strokes).replace("\tkRSKangXi 57.8", "") << false
+        << QStringList{"naming-strokes.txt:5:", "four fields"};
+    QTest::newRow("stroke list: not a count")
+        << "naming-strokes.txt" << QByteArray(strokes).replace("张\t張\t11", "张\t張\t十一") << false
+        << QStringList{"naming-strokes.txt:5:", "not a stroke count"};
+    QTest::newRow("stroke list missing") << "naming-strokes.txt" << QByteArray() << false
+                                         << QStringList{"naming-strokes.txt is missing"};
+    QTest::newRow("exception the rule gives already")
+        << "naming-strokes-exceptions.txt" << QByteArray("张\t張\t11\twhy\n") << false
+        << QStringList{"naming-strokes-exceptions.txt:1:", "the rule gives 張 11 already"};
+    QTest::newRow("exception with another count than its form's")
+        << "naming-strokes-exceptions.txt" << QByteArray("消\t銷\t16\twhy\n") << false
+        << QStringList{"naming-strokes-exceptions.txt:1:", "銷 counts 15 by kRSKangXi"};
+    QTest::newRow("exception without a reason")
+        << "naming-strokes-exceptions.txt" << QByteArray("消\t銷\t15\t\n") << false
+        << QStringList{"naming-strokes-exceptions.txt:1:", "four fields"};
+    QTest::newRow("exception outside the table")
+        << "naming-strokes-exceptions.txt" << QByteArray("娜\t娜\t10\twhy\n") << false
+        << QStringList{"naming-strokes-exceptions.txt:1: 娜 is not one of the characters"};
+    QTest::newRow("81 numbers: one left out")
+        << "wuge-numbers.txt" << numberList().replace("40\t凶\tmeaning 40\n", "") << false
+        << QStringList{"wuge-numbers.txt:41:", "41 comes before 40"};
+    QTest::newRow("81 numbers: the last left out")
+        << "wuge-numbers.txt" << numberList().replace("81\t吉\tmeaning 81\n", "") << false
+        << QStringList{"wuge-numbers.txt ends at 80"};
+    QTest::newRow("81 numbers: 82")
+        << "wuge-numbers.txt" << numberList() + "82\t吉\tx\n" << false
+        << QStringList{"wuge-numbers.txt:83:", "not a number from 1 to 81"};
+    QTest::newRow("81 numbers: a class of its own")
+        << "wuge-numbers.txt" << numberList().replace("1\t吉\tmeaning 1\n", "1\t中吉\tmeaning 1\n") << false
+        << QStringList{"wuge-numbers.txt:2:", "\"中吉\" is not a class"};
+    QTest::newRow("三才: one left out")
+        << "wuge-sancai.txt" << sanCaiList().replace("水水水\t半吉\treading 水水水\n", "") << false
+        << QStringList{"wuge-sancai.txt lacks 水水水"};
+    QTest::newRow("三才: given twice")
+        << "wuge-sancai.txt" << sanCaiList() + "木火土\t吉\tagain\n" << false
+        << QStringList{"wuge-sancai.txt:127: 木火土 has a line already"};
+    QTest::newRow("三才: not elements")
+        << "wuge-sancai.txt" << sanCaiList().replace("木火土\t半吉", "木火天\t半吉") << false
+        << QStringList{"\"木火天\" is not three of 金 木 水 火 土"};
+    QTest::newRow("三才: no reading")
+        << "wuge-sancai.txt" << sanCaiList().replace("\treading 木火土", "") << false
+        << QStringList{"wuge-sancai.txt:", "three fields"};
 }
 
 void TestBuilder::badInput()
@@ -465,6 +593,93 @@ void TestBuilder::programNamesMissingUnihan()
     QVERIFY2(err.contains(empty.path() + QStringLiteral("/Unihan_Readings.txt.bz2")), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("unicode-data")), qPrintable(err));
     QVERIFY(!QFile::exists(fx.output()));
+}
+
+// The naming strokes of every character (the curated exception over the
+// rule), and the two tables of the five grids.
+void TestBuilder::namingData()
+{
+    Fixture fx;
+    fx.write();
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select Word, kxWord, kxStrokes from tWord group by Word order by min(ID)")),
+             (QStringList{"乐|乐|5", "死|死|6", "李|李|7", "张|張|11", "单|單|12", "消|銷|15", "绿|綠|14", "婷|婷|12",
+                          "鑫|鑫|24", "锳|鍈|17"}));
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select count(*), min(Num), max(Num) from tShuLi")),
+             QStringList{"81|1|81"});
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select * from tShuLi where Num in (1, 2)")),
+             (QStringList{"1|吉|meaning 1", "2|凶|meaning 2"}));
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select count(*) from tSanCai")), QStringList{"125"});
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select * from tSanCai where Tian = '木' and Ren = '火' and Di = '土'")),
+             QStringList{"木|火|土|半吉|reading 木火土"});
+}
+
+void TestBuilder::reportExplainsStrokes()
+{
+    Fixture fx;
+    fx.write();
+    const QString report = fx.dir.filePath(QStringLiteral("report.tsv"));
+    dict::writeReport(dict::buildDictionary(fx.sources()), report);
+    QHash<QString, QStringList> byChar;
+    const QStringList lines = QString::fromUtf8(fixtures::readAll(report)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        byChar.insert(line.section(QLatin1Char('\t'), 0, 0), line.split(QLatin1Char('\t')));
+    QCOMPARE(byChar.value(QStringLiteral("char")).mid(9), (QStringList{"naming strokes", "strokes rule"}));
+    QCOMPARE(byChar.value(QStringLiteral("张")).mid(9),
+             (QStringList{"11", "張 (traditional form): 弓 3 + 8 = 11 [kRSKangXi 57.8]"}));
+    QCOMPARE(byChar.value(QStringLiteral("乐")).mid(9),
+             (QStringList{"5", "乐 (own form: one of several, and a common traditional character (kIRG_TSource T1)): "
+                               "丿 1 + 4 = 5 [kRSUnicode 4.4]"}));
+    QCOMPARE(byChar.value(QStringLiteral("单")).value(10).left(33), QStringLiteral("單 (first other traditional form: "));
+    QVERIFY2(byChar.value(QStringLiteral("消")).value(10).startsWith(
+                 QStringLiteral("exception, naming-strokes-exceptions.txt:2: 銷 15 (the fixture's exception); the rule gives 消")),
+             qPrintable(byChar.value(QStringLiteral("消")).value(10)));
+}
+
+// Unicode 15.1 withdrew kRSKangXi: the list stands where Unihan cannot
+// derive it, but a form the rule no longer picks still stops the build.
+void TestBuilder::namingStrokesWithoutKangxi()
+{
+    Fixture fx;
+    fx.unihan.remove(QStringLiteral("Unihan_RadicalStrokeCounts.txt.bz2"));
+    fx.lists[QStringLiteral("naming-strokes.txt")] = QByteArray(kNamingStrokes).replace("张\t張\t11", "张\t張\t12");
+    fx.write();
+    const dict::Dictionary d = dict::buildDictionary(fx.sources());
+    QCOMPARE(d.naming.check.checked, 1);     // 乐, by kRSUnicode
+    QCOMPARE(d.naming.check.unchecked, 9);
+    QCOMPARE(d.naming.strokes.value(QStringLiteral("张")).strokes, 12);
+
+    fx.lists[QStringLiteral("naming-strokes.txt")] = QByteArray(kNamingStrokes).replace("张\t張", "张\t张");
+    fx.write();
+    QVERIFY(buildError(fx.sources()).contains(QStringLiteral("张 counts on 张 here, but the rule gives 張")));
+}
+
+// dictbuild --write-naming-strokes writes what the build then checks.
+void TestBuilder::programWritesStrokeList()
+{
+    Fixture fx;
+    fx.write();
+    const QString list = fx.dir.filePath(QStringLiteral("written.txt"));
+    QProcess p;
+    p.start(QStringLiteral(DICTBUILD_PROGRAM),
+            {QStringLiteral("--unihan"), fx.unihanFolder(), QStringLiteral("--write-naming-strokes"), list});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(fixtures::readAll(list));
+    QVERIFY(text.startsWith(QStringLiteral("# Naming strokes (康熙笔画)")));
+    QStringList lines;
+    for (const QString& l : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!l.startsWith(QLatin1Char('#')))
+            lines << l;
+    QStringList expected = QString::fromUtf8(kNamingStrokes).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    QCOMPARE(lines, expected);
+
+    QFile::remove(QDir(fx.unihanFolder()).filePath(QStringLiteral("Unihan_RadicalStrokeCounts.txt.bz2")));
+    p.start(QStringLiteral(DICTBUILD_PROGRAM),
+            {QStringLiteral("--unihan"), fx.unihanFolder(), QStringLiteral("--write-naming-strokes"), list});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("no kRSKangXi")));
 }
 
 QTEST_GUILESS_MAIN(TestBuilder)

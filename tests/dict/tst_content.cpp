@@ -16,6 +16,7 @@ private slots:
     void knownCharacters();
     void wholeTable();
     void sameMarksOnEveryReading();
+    void namingData();
     void surnameLookUpReadsSurnameReading_data();
     void surnameLookUpReadsSurnameReading();
     void marks_data();
@@ -158,6 +159,23 @@ void TestContent::sameMarksOnEveryReading()
                                  "or count(distinct xiong) > 1 or count(distinct fnORln) > 1 "
                                  "or count(distinct level) > 1")),
              QStringList{});
+}
+
+// Every row has naming strokes, the same on every reading, counted on one
+// Chinese character; the tables of the five grids are whole.
+void TestContent::namingData()
+{
+    QCOMPARE(rows(QStringLiteral("select count(*) from tWord where kxStrokes is null or kxStrokes < 1 "
+                                 "or kxStrokes > 64 or length(kxWord) <> 1")),
+             QStringList{"0"});
+    QCOMPARE(rows(QStringLiteral("select Word from tWord group by Word "
+                                 "having count(distinct kxStrokes) > 1 or count(distinct kxWord) > 1")),
+             QStringList{});
+    QCOMPARE(rows(QStringLiteral("select count(*), min(Num), max(Num), count(distinct JiXiong) from tShuLi")),
+             QStringList{"81|1|81|4"});
+    QCOMPARE(rows(QStringLiteral("select count(*) from (select distinct Tian, Ren, Di from tSanCai "
+                                 "where Tian || Ren || Di glob '[金木水火土][金木水火土][金木水火土]')")),
+             QStringList{"125"});
 }
 
 // The surname look-up takes the first row whose Word matches, in the

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 using app::MessageBox;
 using fixtures::WindowFixture;
@@ -227,7 +228,6 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("key");
-        QTest::newRow("five grid") << "suiButton6" << "analysis=";
         QTest::newRow(".com") << "N7" << "domain=";
         QTest::newRow(".cn") << "cn1" << "domain=";
         QTest::newRow("popularity") << "suiButton5" << "site=";
@@ -249,6 +249,45 @@ private slots:
         QVERIFY2(shown[0].text.contains(key), qPrintable(shown[0].text));
         QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(Hosts::settingsFileIn(f.folder.path()))),
                  qPrintable(shown[0].text));
+    }
+
+    // "五格分析" brings the page "五格" to the front in every case; with an
+    // analysis site and a current row it opens the site too. Without a
+    // usable address it says nothing: the page is the answer.
+    void fiveGridButtonShowsThePage_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("url");
+        const QStringList one{"明华|minghua"};
+        QTest::newRow("a site and a name") << everyHost() << one
+            << "http://a.example/bai/name.asp?XName=%E5%BC%A0&name1=%E6%98%8E&name2=%E5%8D%8E";
+        QTest::newRow("a site, no name") << everyHost() << QStringList() << "";
+        QTest::newRow("no settings file") << QByteArray() << one << "";
+        QTest::newRow("an empty address") << QByteArray("[hosts]\nanalysis=\n") << one << "";
+        QTest::newRow("an address with a path") << QByteArray("[hosts]\nanalysis=http://a.example/bai\n") << one << "";
+    }
+    void fiveGridButtonShowsThePage()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, url);
+        WindowFixture f;
+        if (!settings.isEmpty())
+            writeSettings(f, settings);
+        fillList(f, rows);
+        f->suiEdit1->setText(QStringLiteral("张"));
+        QCOMPARE(f->suiPageControl1->currentWidget(), f->suiTabSheet2);
+        f->suiButton6->click();
+        QCOMPARE(f->suiPageControl1->currentWidget(), f->suiTabSheet8);
+        QStringList opened;
+        for (const QUrl& u : recorder.opened)
+            opened << QString::fromLatin1(u.toEncoded());
+        QCOMPARE(opened, url.isEmpty() ? QStringList() : QStringList{url});
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+        // Pressed again with the page in front, it keeps it there.
+        f->suiButton6->click();
+        QCOMPARE(f->suiPageControl1->currentWidget(), f->suiTabSheet8);
     }
 
     // A list without the column a command reads is an error, shown by the

@@ -1,0 +1,90 @@
+// Handlers of the page "五格": the five grids and 三才 of the current name
+// with the surname in "输入你姓：", worked out offline from the data file.
+#include "tfname.h"
+
+#include "analysis/wugeanalysis.h"
+#include "analysispage.h"
+#include "db/query.h"
+#include "list/namelistmodel.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace app {
+
+void TFName::buildAnalysisPage()
+{
+    suiTabSheet8 = new QWidget;
+    suiTabSheet8->setObjectName(QStringLiteral("suiTabSheet8"));
+    suiPageControl1->addTab(suiTabSheet8, QStringLiteral("五格"));
+    analysisPage = new AnalysisPage(suiTabSheet8);
+    analysisPage->setObjectName(QStringLiteral("analysisPage"));
+    auto* l = new QVBoxLayout(suiTabSheet8);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(analysisPage);
+
+    // The current row also changes when the list is reopened empty or
+    // closed, which raises no after-scroll.
+    connect(ADOQuery2, &db::Query::reopened, this, &TFName::analysisRowChanged);
+    connect(suiEdit1, &QLineEdit::textChanged, this, &TFName::analysisRowChanged);
+    connect(suiPageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (analysisStale_ && suiPageControl1->currentWidget() == suiTabSheet8)
+            updateAnalysisPage();
+    });
+}
+
+void TFName::analysisRowChanged()
+{
+    analysisStale_ = true;
+    if (analysisQueued_ || suiPageControl1->currentWidget() != suiTabSheet8)
+        return;
+    analysisQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        analysisQueued_ = false;
+        if (analysisStale_ && suiPageControl1->currentWidget() == suiTabSheet8)
+            updateAnalysisPage();
+    });
+}
+
+void TFName::updateAnalysisPage()
+{
+    analysisStale_ = false;
+    if (runActive_) {
+        analysisPage->showMessage(QStringLiteral("正在生成名字。生成结束后，这里显示当前名字的五格和三才。"));
+        return;
+    }
+    if (!DataSource1->isEnabled() || !ADOQuery2->isOpen() || ADOQuery2->recordCount() == 0) {
+        analysisPage->showMessage(QStringLiteral("名单里没有当前的名字。生成名字以后，在“名子”页点一个名字，"
+                                                 "这里就显示它和“输入你姓：”里的姓合起来的五格和三才。"));
+        return;
+    }
+    // Shown on the page rather than in a box: this runs at every step
+    // through the list.
+    try {
+        const QString given = ADOQuery2->text(QStringLiteral("Name"));
+        if (!wugeTables_)
+            wugeTables_ = analysis::WuGeTables::load(adoConnData);
+        const analysis::WuGeOutcome outcome =
+            analysis::analyseName(suiEdit1->text(), given, namingStrokes_, *wugeTables_);
+        if (outcome.analysis)
+            analysisPage->showAnalysis(*outcome.analysis);
+        else
+            analysisPage->showMessage(outcome.problem);
+    } catch (const std::exception& e) {
+        analysisPage->showMessage(QStringLiteral("五格算不出来：%1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void TFName::showAnalysisPage()
+{
+    if (suiPageControl1->currentWidget() == suiTabSheet8) {
+        if (analysisStale_)
+            updateAnalysisPage();
+        return;
+    }
+    suiPageControl1->setCurrentWidget(suiTabSheet8);
+}
+
+} // namespace app

@@ -1,0 +1,218 @@
+// The page "五格" in the real window: it follows the current row (opening,
+// clicking, stepping, searching, a run) and the surname box, works only
+// while it is shown and once per turn of the event loop, and says why when
+// there is nothing to analyse.
+#include "app/analysispage.h"
+#include "app/spinedit.h"
+#include "db/query.h"
+#include "list/namegrid.h"
+#include "list/names.h"
+#include "support/fixtures.h"
+#include "support/windowfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+using app::MessageBox;
+
+namespace {
+
+// The window on the small dictionary, with the naming data of the built
+// dictionary for its characters (and 欧 阳 for a compound surname), 张
+// typed as the surname and names in the list.
+struct AnalysisWindow {
+    fixtures::ProgramFolder folder;
+    std::unique_ptr<app::TFName> window;
+
+    explicit AnalysisWindow(bool namingData = true)
+    {
+        {
+            db::Database d;
+            d.setPath(folder.dataFile());
+            d.open();
+            d.exec(QStringLiteral("attach database ? as built"), {QStringLiteral(DICT_DATA_FILE)});
+            d.exec(QStringLiteral("insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing) "
+                                  "select Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing "
+                                  "from built.tWord where Word in ('欧', '阳')"));
+            if (namingData) {
+                d.exec(QStringLiteral("update tWord set (kxWord, kxStrokes) = (select b.kxWord, b.kxStrokes "
+                                      "from built.tWord b where b.Word = tWord.Word limit 1)"));
+                d.exec(QStringLiteral("insert into tShuLi select * from built.tShuLi"));
+                d.exec(QStringLiteral("insert into tSanCai select * from built.tSanCai"));
+            } else {
+                // A data file of the program before the page existed.
+                d.exec(QStringLiteral("alter table tWord drop column kxStrokes"));
+            }
+            d.exec(QStringLiteral("detach database built"));
+            names::fill(d, {names::named("明华"), names::named("明婷"), names::named("婷芳"), names::named("鑫山")});
+        }
+        MessageBox::setTestMode(true);
+        web::BrowserPane::setOffline(true);
+        window = std::make_unique<app::TFName>(app::AppPaths{folder.path(), folder.programFile()});
+        window->suiEdit1->setText(QStringLiteral("张"));
+    }
+    app::TFName* operator->() const { return window.get(); }
+
+    void showPage() const { window->suiPageControl1->setCurrentWidget(window->suiTabSheet8); }
+    QString page() const { return window->analysisPage->text(); }
+    // What the page shows once the events of this turn are handled.
+    QString settled() const
+    {
+        QCoreApplication::processEvents();
+        return page();
+    }
+};
+
+} // namespace
+
+class AnalysisPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBox::takeShown(); }
+
+    void theTabAfterTheSelectedNames()
+    {
+        AnalysisWindow f;
+        QTabWidget* pages = f->suiPageControl1;
+        QCOMPARE(pages->indexOf(f->suiTabSheet8), pages->indexOf(f->suiTabSheet7) + 1);
+        QCOMPARE(pages->tabText(pages->indexOf(f->suiTabSheet8)), QStringLiteral("五格"));
+        QCOMPARE(f->suiTabSheet8->objectName(), QStringLiteral("suiTabSheet8"));
+        QVERIFY(f->analysisPage->isAncestorOf(f->analysisPage->view()));
+        QVERIFY(f->suiTabSheet8->isAncestorOf(f->analysisPage));
+        QVERIFY(f->analysisPage->view()->isReadOnly());
+    }
+
+    // action: what moves the current row or changes the surname; shows: the
+    // full name and a formula only that name has.
+    void followsTheCurrentName_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("the list opened") << "" << "张明华" << "張 11 + 明 8 + 華 14";
+        QTest::newRow("next character") << "suiButton7" << "张婷芳" << "張 11 + 婷 12 + 芳 10";
+        QTest::newRow("search") << "search 鑫" << "张鑫山" << "張 11 + 鑫 24 + 山 3";
+        QTest::newRow("click on the grid") << "click 1" << "张明婷" << "張 11 + 明 8 + 婷 12";
+        QTest::newRow("stepped past the end") << "past end" << "张鑫山" << "張 11 + 鑫 24 + 山 3";
+        QTest::newRow("compound surname typed") << "surname 欧阳" << "欧阳明华" << "歐 15 + 陽 17 + 明 8 + 華 14";
+        QTest::newRow("a run") << "run" << "张安" << "張 11 + 安 6";
+    }
+    void followsTheCurrentName()
+    {
+        QFETCH(QString, action);
+        AnalysisWindow f;
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.showPage();
+        if (action == QLatin1String("suiButton7")) {
+            f->suiButton7->click();
+        } else if (action.startsWith(QLatin1String("search "))) {
+            f->Edit4->setText(action.section(QLatin1Char(' '), 1));
+            f->suiButton2->click();
+        } else if (action.startsWith(QLatin1String("click "))) {
+            // The grid's page, a click, back to the page "五格".
+            f->suiPageControl1->setCurrentWidget(f->suiTabSheet2);
+            const int row = action.section(QLatin1Char(' '), 1).toInt();
+            QTest::mouseClick(f->suiDBGrid1->viewport(), Qt::LeftButton, {}, f->suiDBGrid1->cellRect(row, 0).center());
+            f.showPage();
+        } else if (action == QLatin1String("past end")) {
+            f->ADOQuery2->last();
+        } else if (action.startsWith(QLatin1String("surname "))) {
+            f->suiEdit1->setText(action.section(QLatin1Char(' '), 1));
+        } else if (action == QLatin1String("run")) {
+            // One-character names of tone 1: 安 comes first.
+            f->suiSpinEdit1->setValue(1);
+            f->suiComboBox1->setEditText(QStringLiteral("1"));
+            f->suiButton1->click();
+            QVERIFY(!f->isRunning());
+        }
+        const QString page = f.settled();
+        QFETCH(QString, name);
+        QFETCH(QString, formula);
+        QVERIFY2(page.startsWith(name + QLatin1Char('\n')), qPrintable(page));
+        QVERIFY2(page.contains(formula), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("五格：")) && page.contains(QStringLiteral("三才")), qPrintable(page));
+        for (const MessageBox::Shown& m : MessageBox::takeShown())
+            QCOMPARE(m.kind, MessageBox::Kind::Question);   // only the run's "是否要生成吗?"
+    }
+
+    // Hidden, the page does nothing; shown, it catches up at once.
+    void worksOnlyWhileShown()
+    {
+        AnalysisWindow f;
+        f.showPage();
+        QVERIFY(f.settled().startsWith(QStringLiteral("张明华")));
+        f->suiPageControl1->setCurrentWidget(f->suiTabSheet7);
+        QSignalSpy changed(f->analysisPage->view(), &QTextEdit::textChanged);
+        f->suiButton7->click();
+        f->suiEdit1->setText(QStringLiteral("李"));
+        QVERIFY(f.settled().startsWith(QStringLiteral("张明华")));
+        QCOMPARE(changed.count(), 0);
+        f.showPage();
+        QVERIFY2(f.page().startsWith(QStringLiteral("李婷芳")), qPrintable(f.page()));
+    }
+
+    // Stepping over a thousand rows at once redraws the page once.
+    void onceForManyRows()
+    {
+        AnalysisWindow f;
+        QList<names::Row> rows;
+        for (int i = 0; i < 1000; ++i)
+            rows << names::named(QStringLiteral("明华"));
+        rows << names::named(QStringLiteral("婷"));
+        names::fill(f->adoConnData, rows);
+        f->ADOQuery2->close();
+        f->ADOQuery2->setSql(QStringLiteral("select * from tName "));
+        f->ADOQuery2->open();
+        f.showPage();
+        QVERIFY(f.settled().startsWith(QStringLiteral("张明华")));
+        QSignalSpy changed(f->analysisPage->view(), &QTextEdit::textChanged);
+        f->suiButton7->click();
+        QVERIFY(f.settled().startsWith(QStringLiteral("张婷")));
+        QCOMPARE(changed.count(), 1);
+        // The same name again changes nothing.
+        f->ADOQuery2->prior();
+        f->ADOQuery2->next();
+        f.settled();
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void saysWhyThereIsNoAnalysis_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<bool>("namingData");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("an empty list") << "张" << true << true << "名单里没有当前的名字";
+        QTest::newRow("no surname") << "" << false << true << "“输入你姓：”里还没有姓";
+        QTest::newRow("a Latin surname") << "Li" << false << true << "“L”不是汉字";
+        QTest::newRow("a surname the dictionary lacks") << "赵" << false << true << "字典里没有“赵”";
+        QTest::newRow("a data file of the older program") << "张" << false << false << "旧版程序的文件";
+    }
+    void saysWhyThereIsNoAnalysis()
+    {
+        QFETCH(QString, surname);
+        QFETCH(bool, emptyList);
+        QFETCH(bool, namingData);
+        AnalysisWindow f(namingData);
+        if (emptyList)
+            f->adoConnData.exec(QStringLiteral("delete from tName"));
+        f->ADOQuery2->close();
+        f->ADOQuery2->setSql(QStringLiteral("select * from tName "));
+        f->ADOQuery2->open();
+        f->suiEdit1->setText(surname);
+        f.showPage();
+        QFETCH(QString, says);
+        QVERIFY2(f.settled().contains(says), qPrintable(f.page()));
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+    }
+};
+
+QTEST_MAIN(AnalysisPageTest)
+#include "tst_analysispage.moc"
