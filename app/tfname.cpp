@@ -6,7 +6,7 @@
 #include "db/compact.h"
 #include "db/query.h"
 #include "db/schema.h"
-#include "db/text.h"
+#include "text/characters.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "messagebox.h"
@@ -475,7 +475,7 @@ void TFName::FormClose()
 
 // ----------------------------------------------------- the window's own
 
-void TFName::suiEdit1Exit() { suiEdit1->setText(db::trimBlanks(suiEdit1->text())); }
+void TFName::suiEdit1Exit() { suiEdit1->setText(text::trimBlanks(suiEdit1->text())); }
 
 void TFName::Memo1DblClick() { Memo1->selectAll(); }
 

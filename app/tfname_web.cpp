@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "messagebox.h"
 #include "web/banner.h"
+#include "web/bannercheck.h"
 #include "web/browserpane.h"
 #include "web/hosts.h"
 #include "web/panes.h"

@@ -1,6 +1,7 @@
 #include "namelistmodel.h"
 
 #include "db/query.h"
+#include "text/flag.h"
 
 namespace list {
 
@@ -25,16 +26,8 @@ QString cellText(const QVariant& value, bool booleanField)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    if (booleanField) {
-        bool truth;
-        if (value.typeId() == QMetaType::QString) {
-            const QString s = value.toString().trimmed().toLower();
-            truth = s == QLatin1String("true") || s.toLongLong() != 0;
-        } else {
-            truth = value.toLongLong() != 0;
-        }
-        return truth ? QStringLiteral("True") : QStringLiteral("False");
-    }
+    if (booleanField)
+        return text::isTrue(value) ? QStringLiteral("True") : QStringLiteral("False");
     return db::displayText(value);
 }
 

@@ -1,7 +1,7 @@
 #include "importer.h"
 
 #include "db/database.h"
-#include "db/text.h"
+#include "text/characters.h"
 
 #include <optional>
 #include <sqlite3.h>
@@ -59,7 +59,7 @@ public:
         if (!stop_.isEmpty()) {
             qsizetype left = 0;
             for (const QString& line : remaining())
-                left += !db::trimBlanks(line).isEmpty();
+                left += !text::trimBlanks(line).isEmpty();
             throw db::Error(stop_ + QStringLiteral("\n\n已导入 %1 行；未导入的 %2 行仍留在框中，改正后可再导入。")
                                         .arg(written)
                                         .arg(left));
@@ -71,7 +71,7 @@ private:
     void loop()
     {
         for (qsizetype i = 0; i < lines_.size(); ++i) {
-            const QString line = db::trimBlanks(lines_[i]);
+            const QString line = text::trimBlanks(lines_[i]);
             if (line.isEmpty()) {
                 state_[size_t(i)] = State::Blank;
                 continue;
