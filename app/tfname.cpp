@@ -113,15 +113,15 @@ TFName::TFName(const AppPaths& paths, QWidget* parent)
     setMinimumSize(130, 50);
     setGeometry(209, 114, 744, 513);
 
-    ADOQuery1 = new db::Query(adoConnData, this);
+    ADOQuery1 = std::make_unique<db::Query>(adoConnData);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    ADOQuery2 = new db::Query(adoConnData, this);
+    ADOQuery2 = std::make_unique<db::Query>(adoConnData);
     ADOQuery2->setObjectName(QStringLiteral("ADOQuery2"));
-    ADOQuery3 = new db::Query(adoConnData, this);
+    ADOQuery3 = std::make_unique<db::Query>(adoConnData);
     ADOQuery3->setObjectName(QStringLiteral("ADOQuery3"));
-    ADOQuery4 = new db::Query(adoConnData, this);
+    ADOQuery4 = std::make_unique<db::Query>(adoConnData);
     ADOQuery4->setObjectName(QStringLiteral("ADOQuery4"));
-    DataSource1 = new list::NameListModel(*ADOQuery2, this);
+    DataSource1 = std::make_unique<list::NameListModel>(*ADOQuery2);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
     suiForm1 = new SkinFrame(this);
@@ -150,14 +150,10 @@ TFName::TFName(const AppPaths& paths, QWidget* parent)
     FormCreate();
 }
 
-TFName::~TFName()
-{
-    // The queries are children of the window and go before the connection.
-    ADOQuery1->close();
-    ADOQuery2->close();
-    ADOQuery3->close();
-    ADOQuery4->close();
-}
+// The data members go after this body, in the order their declaration
+// gives (see tfname.h); the grid, a child widget that ~QWidget deletes
+// later still, lets go of the model first.
+TFName::~TFName() { suiDBGrid1->setModel(nullptr); }
 
 void TFName::buildTopPanel(QWidget* p)
 {
@@ -239,7 +235,7 @@ void TFName::buildPages(QWidget*)
     suiTabSheet2 = page("suiTabSheet2", QStringLiteral("名子"));
     suiDBGrid1 = new list::NameGrid(suiTabSheet2);
     suiDBGrid1->setObjectName(QStringLiteral("suiDBGrid1"));
-    suiDBGrid1->setModel(DataSource1);
+    suiDBGrid1->setModel(DataSource1.get());
     suiDBGrid1->setToolTip(QStringLiteral("双击选中"));
     WebBrowser1 = pane(suiTabSheet2, "WebBrowser1");
     WebBrowser1->setFixedHeight(80);
@@ -349,8 +345,8 @@ void TFName::connectHandlers()
     connect(suiDBGrid1, &list::NameGrid::cellClicked, this, &TFName::suiDBGrid1CellClick);
     connect(suiDBGrid1, &list::NameGrid::doubleClicked, this, &TFName::suiDBGrid1DblClick);
     connect(suiDBGrid1, &list::NameGrid::popupRequested, PopupMenu1, [this](const QPoint& at) { PopupMenu1->popup(at); });
-    connect(ADOQuery2, &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
-    connect(ADOQuery4, &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
+    connect(ADOQuery2.get(), &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
+    connect(ADOQuery4.get(), &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
     connect(WebBrowser1, &web::BrowserPane::documentComplete, this, &TFName::WebBrowser1DocumentComplete);
 
     suiEdit1->installEventFilter(this);

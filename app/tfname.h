@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -150,12 +151,16 @@ public:
     QAction* cn1;
 
     // ---- data
+    // Members are destroyed in the reverse order of their declaration, all
+    // before ~QWidget deletes the child widgets: the model lets go of the
+    // list cursor first, then each query detaches from the connection, and
+    // the connection closes last.
     db::Database adoConnData;
-    db::Query* ADOQuery1;   // first characters of a run
-    db::Query* ADOQuery2;   // the name list
-    db::Query* ADOQuery3;   // remarks; last surname
-    db::Query* ADOQuery4;   // next sound
-    list::NameListModel* DataSource1;
+    std::unique_ptr<db::Query> ADOQuery1;   // first characters of a run
+    std::unique_ptr<db::Query> ADOQuery2;   // the name list
+    std::unique_ptr<db::Query> ADOQuery3;   // remarks; last surname
+    std::unique_ptr<db::Query> ADOQuery4;   // next sound
+    std::unique_ptr<list::NameListModel> DataSource1;
 
     // ---- state
     generate::SurnameProfile profile;

@@ -345,6 +345,24 @@ private slots:
         QCOMPARE(file.readAll(), jet);
     }
 
+    // The queries detach from the connection when they go, so they must go
+    // first, whatever they hold: the sanitizer build and valgrind report a
+    // use after free here otherwise.
+    void destroyedWithEveryQueryOpen()
+    {
+        auto f = std::make_unique<WindowFixture>();
+        (*f)->adoConnData.exec(QStringLiteral("insert into tName(Name) values('明华')"));
+        for (db::Query* q : {(*f)->ADOQuery1.get(), (*f)->ADOQuery2.get(), (*f)->ADOQuery3.get(), (*f)->ADOQuery4.get()}) {
+            q->setSql(QStringLiteral("select * from tName"));
+            q->open();
+            QCOMPARE(q->recordCount(), 1);
+        }
+        (*f)->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        f->window.reset();
+        QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
     void closeEmptiesNamesAndLeavesOnlyTheDataFile()
     {
         WindowFixture f;
