@@ -237,6 +237,7 @@ private:
     bool BeginRun(generate::LookUpVariant variant);
     void runGeneration(bool anyCombination);
     void finishRun();
+    void setRunning(bool running);
     void navigateSearchPanes();
     void navigateSoPane();
     // The marking step of a double click: the search panes look up the name

@@ -75,8 +75,11 @@ void TFName::saveSelectedNames()
     });
 }
 
+// During a run these do nothing: the run reopens the list at its end.
 void TFName::suiButton2Click()
 {
+    if (runActive_)
+        return;
     suiButton2->setEnabled(false);
     guarded([this] {
         try {
@@ -92,6 +95,8 @@ void TFName::suiButton2Click()
 namespace {
 void sortList(TFName& w, list::SortItem item)
 {
+    if (w.isRunning())
+        return;
     w.guarded([&] { list::openList(*w.ADOQuery2, list::sortStatement(item, w.Edit4->text())); });
 }
 }

@@ -33,7 +33,12 @@ SurnameParts splitSurname(const QString& typed)
 namespace {
 bool lookUp(db::Query& q, const QString& text)
 {
+    // The cursor may be the name list's, lent with its marked-only filter,
+    // which means nothing for the dictionary (it has no Flag): the look-up
+    // reads unfiltered, and the run sets the filter again when it reopens
+    // the list.
     q.close();
+    q.setFiltered(false);
     q.setSql(QStringLiteral("select * from tWord where Word like ?"),
              {QStringLiteral("%") + text + QStringLiteral("%")});
     q.open();
