@@ -1,3 +1,4 @@
+#include "application.h"
 #include "messagebox.h"
 #include "skin.h"
 #include "tfname.h"
@@ -22,7 +23,7 @@ int main(int argc, char* argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    app::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jiaming"));
     app::applySkin();
 

@@ -345,6 +345,12 @@ void TFName::connectHandlers()
     connect(suiDBGrid1, &list::NameGrid::cellClicked, this, &TFName::suiDBGrid1CellClick);
     connect(suiDBGrid1, &list::NameGrid::doubleClicked, this, &TFName::suiDBGrid1DblClick);
     connect(suiDBGrid1, &list::NameGrid::popupRequested, PopupMenu1, [this](const QPoint& at) { PopupMenu1->popup(at); });
+    // Queued: the model fails while the grid paints, and the box waits
+    // until the painting is done.
+    connect(DataSource1.get(), &list::NameListModel::readFailed, this, [this](const QString& message) {
+        showError(QStringLiteral("名单读不出来：%1\n\n名子一栏暂时空着；文件能用以后，点“查询”或右键排序重新打开名单。")
+                      .arg(message));
+    }, Qt::QueuedConnection);
     connect(ADOQuery2.get(), &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
     connect(ADOQuery4.get(), &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
     connect(WebBrowser1, &web::BrowserPane::documentComplete, this, &TFName::WebBrowser1DocumentComplete);
@@ -392,6 +398,8 @@ void TFName::guarded(const std::function<void()>& handler)
         handler();
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("程序内部出错，操作没有完成。"));
     }
 }
 
@@ -484,8 +492,10 @@ bool TFName::hasCurrentRow() const
 
 void TFName::ADOQuery2AfterScroll()
 {
-    if (ADOQuery2->eof())
-        suiDBGrid1->setDefaultDrawing(true);
+    guarded([this] {
+        if (ADOQuery2->eof())
+            suiDBGrid1->setDefaultDrawing(true);
+    });
 }
 
 } // namespace app

@@ -2,11 +2,13 @@
 // details, marking with the selected-names file, stepping.
 #include "db/query.h"
 #include "list/namegrid.h"
+#include "list/namelistmodel.h"
 #include "names.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -117,6 +119,32 @@ private slots:
         QVERIFY(!f->ADOQuery2->isOpen());
         QVERIFY(f->suiButton2->isEnabled());
         f->adoConnData.exec(QStringLiteral("alter table tAway rename to tName"));
+    }
+
+    // The data file locked by a second copy of the program while the grid
+    // paints: one error box, after the painting, and none for the paints
+    // that follow; a sort once the file is free shows the names again.
+    void lockedFileWhileTheGridPaints()
+    {
+        ListWindow f;
+        f->adoConnData.exec(QStringLiteral("pragma busy_timeout=20"));
+        f->N1->trigger();   // opened again, nothing read yet
+        db::Database other;
+        other.setPath(f.folder.dataFile());
+        other.exec(QStringLiteral("begin exclusive"));
+        for (int i = 0; i < 3; ++i) {
+            f.grid()->repaint();
+            QCoreApplication::processEvents();
+        }
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Critical);
+        QVERIFY2(shown[0].text.startsWith(QStringLiteral("名单读不出来")), qPrintable(shown[0].text));
+        other.exec(QStringLiteral("rollback"));
+        f->N1->trigger();
+        f.grid()->repaint();
+        QCOMPARE(f->DataSource1->index(0, 0).data().toString(), QStringLiteral("婷芳"));
+        QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
     void clickShowsDetails()
