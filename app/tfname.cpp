@@ -442,7 +442,10 @@ void TFName::FormShow()
 {
     guarded([this] {
         navigateBannerPane();
-        LoadLastSurname();
+        // A data file that could not be opened at creation was reported
+        // there; trying it again here would only say the same twice.
+        if (adoConnData.isOpen())
+            LoadLastSurname();
         navigateSearchPanes();
         navigateSoPane();
     });
@@ -457,16 +460,26 @@ void TFName::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    FormClose();
+    if (!FormClose()) {
+        e->ignore();
+        return;
+    }
     e->accept();
 }
 
-// Empties the generated names, closes the connection and compacts the data
-// file. A failure is shown once and the window closes all the same: the
-// data file is then as it was before, whole.
-void TFName::FormClose()
+// Writes the selected names if they changed, empties the generated names,
+// closes the connection and compacts the data file. When the names cannot
+// be written and the user chooses to stay, nothing else happens and the
+// result is false: the window stays open. A failure of the data file is
+// shown once and the window closes all the same: the data file is then as
+// it was before, whole. A data file that never opened was reported at
+// creation and is left alone.
+bool TFName::FormClose()
 {
-    saveSelectedNames();
+    if (!saveSelectedNames())
+        return false;
+    if (!adoConnData.isOpen())
+        return true;
     guarded([this] {
         // Emptying a list of millions of names takes a while too.
         WaitCursor busy;
@@ -475,6 +488,7 @@ void TFName::FormClose()
         adoConnData.close();
         db::compactDataFile(dataFile);
     });
+    return true;
 }
 
 // ----------------------------------------------------- the window's own

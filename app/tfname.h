@@ -169,7 +169,7 @@ public:
 public slots:
     void FormCreate();
     void FormShow();
-    void FormClose();
+    bool FormClose();   // false: the window stays open
 
     void suiEdit1Exit();
     void Memo1DblClick();
@@ -234,6 +234,7 @@ private:
     void LoadLastSurname();
 
     // The generation runs.
+    bool databaseUsable();
     bool BeginRun(generate::LookUpVariant variant);
     void runGeneration(bool anyCombination);
     void finishRun();
@@ -244,8 +245,9 @@ private:
     // (yahoo, baidu, google) and the full name (so).
     void pointSearchPanesAt(const QString& name, const QString& fullName);
     // The close step of the list: writes the selected names when they
-    // changed since they were loaded or last written.
-    void saveSelectedNames();
+    // changed since they were loaded or last written. When that fails the
+    // user chooses between staying (false) and closing without them.
+    bool saveSelectedNames();
     class ListView;   // what the list's handlers need of the window
 
     AppPaths paths_;

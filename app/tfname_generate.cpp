@@ -97,6 +97,20 @@ void TFName::suiButton4Click()
 
 void TFName::suiButton3Click() { StopRequested = true; }
 
+// Without a data file that opens there is nothing to ask about: the user
+// hears why at once, instead of the question first. A file put back since
+// the start opens here.
+bool TFName::databaseUsable()
+{
+    try {
+        adoConnData.open();
+        return true;
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 // The start of both runs: the question, the surname and its profile.
 // False when the run ends here.
 bool TFName::BeginRun(generate::LookUpVariant variant)
@@ -123,7 +137,7 @@ bool TFName::BeginRun(generate::LookUpVariant variant)
 
 void TFName::runGeneration(bool anyCombination)
 {
-    if (runActive_)
+    if (runActive_ || !databaseUsable())
         return;
     generate::RunRequest request;
     request.kind = anyCombination ? generate::RunKind::AnyCombination

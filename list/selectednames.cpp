@@ -1,9 +1,10 @@
 #include "selectednames.h"
 
+#include "text/savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -89,20 +90,26 @@ std::optional<QString> SelectedNamesFile::load()
 void SelectedNamesFile::save(const QString& text)
 {
     const QByteArray bytes = encode(text);
+    QString aside;
     if (unreadable_ && QFileInfo::exists(path_)) {
-        QString aside = path_ + QStringLiteral(".bak");
+        aside = path_ + QStringLiteral(".bak");
         for (int i = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++i)
             aside = path_ + QStringLiteral(".bak%1").arg(i);
         if (!QFile::rename(path_, aside))
             throw FileError(QStringLiteral("无法把读不出的已选择名单文件“%1”改名保留为“%2”，名单没有写入。")
                                 .arg(shown(path_), shown(aside)));
-        movedAsideTo_ = aside;
     }
+    QString why;
+    if (!text::writeWholeFile(path_, bytes, &why)) {
+        // The file that could not be read goes back where it was.
+        if (!aside.isEmpty())
+            QFile::rename(aside, path_);
+        throw FileError(QStringLiteral("无法写入已选择名单文件“%1”（%2）。文件还是上次保存时的样子，名单仍在“已选择”页上。")
+                            .arg(shown(path_), why));
+    }
+    if (!aside.isEmpty())
+        movedAsideTo_ = aside;
     unreadable_ = false;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("无法写入已选择名单文件“%1”（%2）。名单仍在“已选择”页上。")
-                            .arg(shown(path_), file.errorString()));
     known_ = text;
 }
 

@@ -3,6 +3,7 @@
 #include "app/spinedit.h"
 #include "db/query.h"
 #include "list/namegrid.h"
+#include "list/namelistmodel.h"
 #include "support/windowfixture.h"
 
 #include <QAbstractButton>
@@ -308,6 +309,8 @@ private slots:
         QVERIFY(f->ADOQuery2->eof());
     }
 
+    // A missing data file is said once, at creation; showing the window
+    // says nothing more.
     void createWithoutDataFileNamesItAndGoesOn()
     {
         WindowFixture f(false);
@@ -318,17 +321,57 @@ private slots:
         QVERIFY2(shown[0].text.contains(f.folder.dataFile()), qPrintable(shown[0].text));
         QVERIFY(!f->ADOQuery2->isOpen());
         QVERIFY(!QFile::exists(f.folder.dataFile()));
-        // Showing tries the connection again to restore the last surname.
         f->show();
-        const auto atShow = MessageBox::takeShown();
-        QCOMPARE(atShow.size(), 1);
-        QVERIFY(atShow[0].text.contains(f.folder.dataFile()));
+        QVERIFY(MessageBox::takeShown().isEmpty());
         QVERIFY(!QFile::exists(f.folder.dataFile()));
         // Everything that needs no database still works.
         f->Memo2->setPlainText(QStringLiteral("张明"));
         f->suiEdit1->setText(QStringLiteral(" 张 "));
         f->suiEdit1Exit();
         QCOMPARE(f->suiEdit1->text(), QStringLiteral("张"));
+    }
+
+    // Without a usable data file both generate buttons say why at once,
+    // without asking "是否要生成吗?" first; a file put back is used.
+    void generateWithoutDataFile_data()
+    {
+        QTest::addColumn<bool>("anyCombination");
+        QTest::newRow("生成名子") << false;
+        QTest::newRow("任意组合") << true;
+    }
+    void generateWithoutDataFile()
+    {
+        QFETCH(bool, anyCombination);
+        WindowFixture f(false);
+        f->show();
+        MessageBox::takeShown();
+        f->suiEdit1->setText(QStringLiteral("张"));
+        const auto press = [&] { anyCombination ? f->suiButton4Click() : f->suiButton1Click(); };
+        press();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Critical);
+        QVERIFY2(shown[0].text.contains(f.folder.dataFile()), qPrintable(shown[0].text));
+        QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
+        QVERIFY(!f->isRunning());
+
+        fixtures::makeDataFile(f.folder.dataFile());
+        press();
+        const auto again = MessageBox::takeShown();
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again[0].kind, MessageBox::Kind::Question);
+        QVERIFY(f->DataSource1->rowCount() > 0);
+    }
+
+    // A message quoting a value of a million characters stays readable.
+    void longMessagesAreCut()
+    {
+        MessageBox::critical(nullptr, QStringLiteral("设置有误：") + QString(1'000'000, QLatin1Char('x')));
+        MessageBox::information(nullptr, QString(1'000'000, QChar(u'名')));
+        for (const MessageBox::Shown& s : MessageBox::takeShown()) {
+            QVERIFY(s.text.size() <= 2100);
+            QVERIFY2(s.text.contains(QStringLiteral("1000")), "it says how long the text was");
+        }
     }
 
     void createWithAFileOfAnotherEngine()
@@ -398,13 +441,14 @@ private slots:
         QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
     }
 
+    // The missing file was said at creation; the close says nothing more.
     void closeWithoutDataFileStillCloses()
     {
         WindowFixture f(false);
         f->show();
         MessageBox::takeShown();
         QVERIFY(f->close());
-        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QVERIFY(MessageBox::takeShown().isEmpty());
         QVERIFY(!QFile::exists(f.folder.dataFile()));
     }
 

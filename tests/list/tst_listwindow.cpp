@@ -252,6 +252,39 @@ private slots:
         QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
+    // The list cannot be written at close: the user may stay, with the list
+    // and the names as they were, or close without the change.
+    void closeThatCannotWriteTheListOffersToStay_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stay") << true;
+        QTest::newRow("close all the same") << false;
+    }
+    void closeThatCannotWriteTheListOffersToStay()
+    {
+        QFETCH(bool, stay);
+        ListWindow f;
+        QVERIFY(QDir().mkpath(f.listFile() + QStringLiteral("/in the way")));
+        f->Memo2->setPlainText(QStringLiteral("李婷\n"));
+        MessageBox::setNextAnswer(stay ? MessageBox::Answer::Yes : MessageBox::Answer::No);
+        QCOMPARE(f->close(), !stay);
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Question);
+        QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(f.listFile())), qPrintable(shown[0].text));
+        QCOMPARE(f->isVisible(), stay);
+        QCOMPARE(f->adoConnData.isOpen(), stay);
+        if (stay) {
+            QCOMPARE(f->Memo2->toPlainText(), QStringLiteral("李婷\n"));
+            QCOMPARE(f.shown().size(), 4);
+            // With room again, the next close writes the list and closes.
+            QVERIFY(QDir(f.listFile()).removeRecursively());
+            QVERIFY(f->close());
+            QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n"));
+            QVERIFY(MessageBox::takeShown().isEmpty());
+        }
+    }
+
     void unreadableFileIsReportedAndStartUpGoesOn()
     {
         fixtures::ProgramFolder folder;
