@@ -9,6 +9,7 @@
 #include "text/characters.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
+#include "list/plainmemo.h"
 #include "messagebox.h"
 #include "skin.h"
 #include "spinedit.h"
@@ -268,12 +269,9 @@ void TFName::buildPages(QWidget*)
     Button6 = button(t, "Button6", QStringLiteral("Button6"), 400, 272, 75, 25, false);
 
     suiTabSheet7 = page("suiTabSheet7", QStringLiteral("已选择"));
-    Memo2 = new QPlainTextEdit(suiTabSheet7);
+    // A list of any length: wraps at its width, no scroll bars, Tab moves on.
+    Memo2 = new list::PlainMemo(suiTabSheet7);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo2->setTabChangesFocus(true);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fill(suiTabSheet7, Memo2);
 
     runProgress = new QProgressBar(suiPageControl1);

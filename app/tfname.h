@@ -28,6 +28,7 @@ class Query;
 namespace list {
 class NameGrid;
 class NameListModel;
+class PlainMemo;
 }
 namespace web {
 class BrowserPane;
@@ -137,7 +138,7 @@ public:
     QPushButton* Button4;
     QPushButton* Button5;
     QPushButton* Button6;
-    QPlainTextEdit* Memo2;
+    list::PlainMemo* Memo2;
 
     // ---- the grid's popup menu
     QMenu* PopupMenu1;

@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "list/details.h"
 #include "list/marking.h"
+#include "list/plainmemo.h"
 #include "list/search.h"
 #include "list/stepping.h"
 #include "messagebox.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 
 namespace app {
 
@@ -36,12 +36,7 @@ public:
     QString selectedNames() const override { return w_.Memo2->toPlainText(); }
 
     // At the end, without moving the user's cursor or losing the undo steps.
-    void appendToSelectedNames(const QString& text) override
-    {
-        QTextCursor end(w_.Memo2->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(text);
-    }
+    void appendToSelectedNames(const QString& text) override { w_.Memo2->appendText(text); }
 
     void pointSearchPanesAt(const QString& name, const QString& fullName) override
     {

@@ -293,7 +293,7 @@ private slots:
         f->Memo2->setPlainText(QStringLiteral("张明\r\n李华\r\n"));
         f->suiPageControl1->setCurrentIndex(6);
         QTest::mouseDClick(f->Memo2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(f->Memo2->textCursor().selectedText().size(), f->Memo2->toPlainText().size());
+        QCOMPARE(f->Memo2->selectedText(), f->Memo2->toPlainText());
         f->suiPageControl1->setCurrentIndex(5);
         QTest::mouseDClick(f->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(f->Memo1->textCursor().selectedText(), QStringLiteral("Memo1"));

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -283,6 +285,39 @@ private slots:
             QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n"));
             QVERIFY(MessageBox::takeShown().isEmpty());
         }
+    }
+
+    // A list nobody edited is not written at close, whatever characters it
+    // holds: a no-break space and a line separator (U+2028) come back from
+    // the memo as they went in.
+    void uneditedListIsNotWrittenAtClose_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("GBK names") << QByteArray("\xD5\xC5\xC3\xF7\r\n\xC0\xEE\r\n");
+        QTest::newRow("no-break space, GB18030") << QByteArray("\xD5\xC5\x81\x30\x84\x32\xC3\xF7\r\n");
+        QTest::newRow("line separator, GB18030") << QByteArray("\xD5\xC5\x81\x36\xA6\x35\xC3\xF7\r\n");
+        QTest::newRow("last line open") << QByteArray("\xD5\xC5\xC3\xF7");
+    }
+    void uneditedListIsNotWrittenAtClose()
+    {
+        QFETCH(QByteArray, bytes);
+        fixtures::ProgramFolder folder;
+        const QString file = folder.programFile() + QStringLiteral(".txt");
+        QVERIFY(fixtures::writeAll(file, bytes));
+        const QDateTime long_ago(QDate(2001, 1, 1), QTime(12, 0));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(long_ago, QFileDevice::FileModificationTime));
+        }
+        MessageBox::setTestMode(true);
+        web::BrowserPane::setOffline(true);
+        app::TFName w({folder.path(), folder.programFile()});
+        w.show();
+        QVERIFY(w.close());
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(fixtures::readAll(file), bytes);
+        QCOMPARE(QFileInfo(file).lastModified(), long_ago);
     }
 
     void unreadableFileIsReportedAndStartUpGoesOn()
