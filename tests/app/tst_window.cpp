@@ -1,5 +1,6 @@
 // The main window: its controls and pages, the window's own handlers, and
 // the create and close sequences.
+#include "app/skin.h"
 #include "app/spinedit.h"
 #include "db/query.h"
 #include "list/namegrid.h"
@@ -13,11 +14,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -450,6 +453,40 @@ private slots:
         QVERIFY(f->close());
         QVERIFY(MessageBox::takeShown().isEmpty());
         QVERIFY(!QFile::exists(f.folder.dataFile()));
+    }
+
+    // The skin's 7F7F7F border around the skinned edits, the spin edit and
+    // both combo boxes.
+    void skinBorders_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* n : {"suiEdit1", "suiSpinEdit1", "suiComboBox1", "suiComboBox2", "suiMemo1"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void skinBorders()
+    {
+        QFETCH(QString, name);
+        const QString style = QApplication::style()->name();
+        const QFont font = QApplication::font();
+        const QPalette palette = QApplication::palette();
+        app::applySkin();
+        {
+            WindowFixture f;
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            auto* w = f->findChild<QWidget*>(name);
+            const QImage img = w->grab().toImage();
+            const int x = img.width() / 2, y = img.height() / 2;
+            const QColor border(0x7F, 0x7F, 0x7F);
+            QCOMPARE(img.pixelColor(0, y), border);
+            QCOMPARE(img.pixelColor(img.width() - 1, y), border);
+            QCOMPARE(img.pixelColor(x, 0), border);
+            QCOMPARE(img.pixelColor(x, img.height() - 1), border);
+        }
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(style);
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
     }
 
     void titleBarButtons()
