@@ -1,3 +1,4 @@
+#include "application.h"
 #include "messagebox.h"
 #include "skin.h"
 #include "tfname.h"
@@ -24,7 +25,7 @@ int main(int argc, char* argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    app::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jiaming"));
     // The desktop matches the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(JIAMING_APP_ID));

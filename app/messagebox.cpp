@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "text/characters.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QQueue>
@@ -14,8 +16,16 @@ QList<MessageBox::Shown> shown;
 
 QString applicationTitle() { return QStringLiteral("嘉名起名"); }
 
-MessageBox::Answer MessageBox::question(QWidget* parent, const QString& text, const QString& caption)
+namespace {
+// A box that fills the screen cannot be read or closed: whatever a message
+// quotes, it stays this long at most.
+constexpr int longestMessage = 2000;
+QString limited(const QString& text) { return text::shortened(text, longestMessage); }
+}
+
+MessageBox::Answer MessageBox::question(QWidget* parent, const QString& fullText, const QString& caption)
 {
+    const QString text = limited(fullText);
     if (testMode) {
         shown.append({Kind::Question, text, caption});
         return answers.isEmpty() ? Answer::Yes : answers.dequeue();
@@ -26,8 +36,9 @@ MessageBox::Answer MessageBox::question(QWidget* parent, const QString& text, co
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
-void MessageBox::information(QWidget* parent, const QString& text, const QString& caption)
+void MessageBox::information(QWidget* parent, const QString& fullText, const QString& caption)
 {
+    const QString text = limited(fullText);
     const QString title = caption.isEmpty() ? applicationTitle() : caption;
     if (testMode) {
         shown.append({Kind::Information, text, title});
@@ -38,8 +49,9 @@ void MessageBox::information(QWidget* parent, const QString& text, const QString
     box.exec();
 }
 
-void MessageBox::critical(QWidget* parent, const QString& text)
+void MessageBox::critical(QWidget* parent, const QString& fullText)
 {
+    const QString text = limited(fullText);
     if (testMode) {
         shown.append({Kind::Critical, text, applicationTitle()});
         return;

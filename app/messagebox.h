@@ -8,7 +8,8 @@ class QWidget;
 namespace app {
 
 // The program's message boxes. Tests switch them to a recording mode in
-// which nothing is shown and questions are answered from a queue.
+// which nothing is shown and questions are answered from a queue. A text
+// longer than a box can show is cut, saying how long it was.
 class MessageBox {
 public:
     enum class Kind { Question, Information, Critical };

@@ -16,7 +16,7 @@ const QColor kBorder(0x7F, 0x7F, 0x7F);
 const QColor kBackground(0xE7, 0xE7, 0xE7);
 
 const char* const kStyleSheet = R"css(
-QLineEdit#suiEdit1, QPlainTextEdit#suiMemo1 {
+QLineEdit#suiEdit1, QPlainTextEdit#suiMemo1, QComboBox#suiComboBox1, QComboBox#suiComboBox2 {
     border: 1px solid #7F7F7F;
     background: #FFFFFF;
 }
@@ -288,8 +288,12 @@ void SkinFrame::leaveEvent(QEvent*) { unsetCursor(); }
 void applySkin()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // 8-point text as the window was laid out for; CJK fonts where the
-    // Latin ones have no Chinese glyphs.
+    // 12 pixels rather than the 11 (8 point) the window was laid out for:
+    // Chinese characters need about 12 pixels for their strokes to stay
+    // apart (the usual size of Chinese interface text, SimSun 9 point); at
+    // 11 a character of many strokes such as 鑫 or 蘩 runs together. The
+    // fixed boxes of the layout still hold 12-pixel text. CJK fonts where
+    // the Latin ones have no Chinese glyphs.
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
                    QStringLiteral("Droid Sans Fallback"), QStringLiteral("sans-serif")});

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace app {
 
@@ -10,6 +11,16 @@ SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
+}
+
+// The skin's border drawn over the style's frame: a style sheet border
+// would take the arrows off the up and down buttons.
+void SpinEdit::paintEvent(QPaintEvent* e)
+{
+    QAbstractSpinBox::paintEvent(e);
+    QPainter p(this);
+    p.setPen(QColor(0x7F, 0x7F, 0x7F));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void SpinEdit::setRange(int minimum, int maximum)

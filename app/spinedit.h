@@ -7,6 +7,7 @@ namespace app {
 // The spin edit of the window: typed keys are limited to digits and the
 // minus sign, a text that is not a whole number reads as the minimum's
 // fallback 1, and the value is clamped to its range when the focus leaves.
+// It wears the skin's 7F7F7F border like the other edits.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
 protected:
     StepEnabled stepEnabled() const override;
     void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -8,9 +8,10 @@
 #include "db/compact.h"
 #include "db/query.h"
 #include "db/schema.h"
-#include "db/text.h"
+#include "text/characters.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
+#include "list/plainmemo.h"
 #include "messagebox.h"
 #include "skin.h"
 #include "spinedit.h"
@@ -109,15 +110,15 @@ TFName::TFName(const AppPaths& paths, QWidget* parent)
     setMinimumSize(130, 50);
     setGeometry(209, 114, 744, 513);
 
-    ADOQuery1 = new db::Query(adoConnData, this);
+    ADOQuery1 = std::make_unique<db::Query>(adoConnData);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    ADOQuery2 = new db::Query(adoConnData, this);
+    ADOQuery2 = std::make_unique<db::Query>(adoConnData);
     ADOQuery2->setObjectName(QStringLiteral("ADOQuery2"));
-    ADOQuery3 = new db::Query(adoConnData, this);
+    ADOQuery3 = std::make_unique<db::Query>(adoConnData);
     ADOQuery3->setObjectName(QStringLiteral("ADOQuery3"));
-    ADOQuery4 = new db::Query(adoConnData, this);
+    ADOQuery4 = std::make_unique<db::Query>(adoConnData);
     ADOQuery4->setObjectName(QStringLiteral("ADOQuery4"));
-    DataSource1 = new list::NameListModel(*ADOQuery2, this);
+    DataSource1 = std::make_unique<list::NameListModel>(*ADOQuery2);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
     suiForm1 = new SkinFrame(this);
@@ -146,15 +147,14 @@ TFName::TFName(const AppPaths& paths, QWidget* parent)
     FormCreate();
 }
 
+// The data members go after this body, in the order their declaration
+// gives (see tfname.h); the grid, a child widget that ~QWidget deletes
+// later still, lets go of the model first, and the birth-time dialog, also
+// a child, goes now, before the calendar it uses.
 TFName::~TFName()
 {
-    // The dialog uses the calendar, which goes with the window's members.
+    suiDBGrid1->setModel(nullptr);
     delete birthDialog_;
-    // The queries are children of the window and go before the connection.
-    ADOQuery1->close();
-    ADOQuery2->close();
-    ADOQuery3->close();
-    ADOQuery4->close();
 }
 
 void TFName::buildTopPanel(QWidget* p)
@@ -237,7 +237,7 @@ void TFName::buildPages(QWidget*)
     suiTabSheet2 = page("suiTabSheet2", QStringLiteral("名子"));
     suiDBGrid1 = new list::NameGrid(suiTabSheet2);
     suiDBGrid1->setObjectName(QStringLiteral("suiDBGrid1"));
-    suiDBGrid1->setModel(DataSource1);
+    suiDBGrid1->setModel(DataSource1.get());
     suiDBGrid1->setToolTip(QStringLiteral("双击选中"));
     WebBrowser1 = pane(suiTabSheet2, "WebBrowser1");
     WebBrowser1->setFixedHeight(80);
@@ -270,12 +270,9 @@ void TFName::buildPages(QWidget*)
     Button6 = button(t, "Button6", QStringLiteral("Button6"), 400, 272, 75, 25, false);
 
     suiTabSheet7 = page("suiTabSheet7", QStringLiteral("已选择"));
-    Memo2 = new QPlainTextEdit(suiTabSheet7);
+    // A list of any length: wraps at its width, no scroll bars, Tab moves on.
+    Memo2 = new list::PlainMemo(suiTabSheet7);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo2->setTabChangesFocus(true);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fill(suiTabSheet7, Memo2);
     buildAnalysisPage();
 
@@ -348,8 +345,14 @@ void TFName::connectHandlers()
     connect(suiDBGrid1, &list::NameGrid::cellClicked, this, &TFName::suiDBGrid1CellClick);
     connect(suiDBGrid1, &list::NameGrid::doubleClicked, this, &TFName::suiDBGrid1DblClick);
     connect(suiDBGrid1, &list::NameGrid::popupRequested, PopupMenu1, [this](const QPoint& at) { PopupMenu1->popup(at); });
-    connect(ADOQuery2, &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
-    connect(ADOQuery4, &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
+    // Queued: the model fails while the grid paints, and the box waits
+    // until the painting is done.
+    connect(DataSource1.get(), &list::NameListModel::readFailed, this, [this](const QString& message) {
+        showError(QStringLiteral("名单读不出来：%1\n\n名子一栏暂时空着；文件能用以后，点“查询”或右键排序重新打开名单。")
+                      .arg(message));
+    }, Qt::QueuedConnection);
+    connect(ADOQuery2.get(), &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
+    connect(ADOQuery4.get(), &db::Query::afterScroll, this, &TFName::ADOQuery2AfterScroll);
     connect(WebBrowser1, &web::BrowserPane::documentComplete, this, &TFName::WebBrowser1DocumentComplete);
 
     suiEdit1->installEventFilter(this);
@@ -395,6 +398,8 @@ void TFName::guarded(const std::function<void()>& handler)
         handler();
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("程序内部出错，操作没有完成。"));
     }
 }
 
@@ -440,7 +445,10 @@ void TFName::FormShow()
 {
     guarded([this] {
         navigateBannerPane();
-        LoadLastSurname();
+        // A data file that could not be opened at creation was reported
+        // there; trying it again here would only say the same twice.
+        if (adoConnData.isOpen())
+            LoadLastSurname();
         navigateSearchPanes();
         navigateSoPane();
     });
@@ -455,16 +463,26 @@ void TFName::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    FormClose();
+    if (!FormClose()) {
+        e->ignore();
+        return;
+    }
     e->accept();
 }
 
-// Empties the generated names, closes the connection and compacts the data
-// file. A failure is shown once and the window closes all the same: the
-// data file is then as it was before, whole.
-void TFName::FormClose()
+// Writes the selected names if they changed, empties the generated names,
+// closes the connection and compacts the data file. When the names cannot
+// be written and the user chooses to stay, nothing else happens and the
+// result is false: the window stays open. A failure of the data file is
+// shown once and the window closes all the same: the data file is then as
+// it was before, whole. A data file that never opened was reported at
+// creation and is left alone.
+bool TFName::FormClose()
 {
-    saveSelectedNames();
+    if (!saveSelectedNames())
+        return false;
+    if (!adoConnData.isOpen())
+        return true;
     guarded([this] {
         // Emptying a list of millions of names takes a while too.
         WaitCursor busy;
@@ -473,11 +491,12 @@ void TFName::FormClose()
         adoConnData.close();
         db::compactDataFile(dataFile);
     });
+    return true;
 }
 
 // ----------------------------------------------------- the window's own
 
-void TFName::suiEdit1Exit() { suiEdit1->setText(db::trimBlanks(suiEdit1->text())); }
+void TFName::suiEdit1Exit() { suiEdit1->setText(text::trimBlanks(suiEdit1->text())); }
 
 void TFName::Memo1DblClick() { Memo1->selectAll(); }
 
@@ -490,9 +509,11 @@ bool TFName::hasCurrentRow() const
 
 void TFName::ADOQuery2AfterScroll()
 {
-    if (ADOQuery2->eof())
-        suiDBGrid1->setDefaultDrawing(true);
-    analysisRowChanged();
+    guarded([this] {
+        if (ADOQuery2->eof())
+            suiDBGrid1->setDefaultDrawing(true);
+        analysisRowChanged();
+    });
 }
 
 } // namespace app

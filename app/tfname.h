@@ -37,6 +37,7 @@ class Query;
 namespace list {
 class NameGrid;
 class NameListModel;
+class PlainMemo;
 }
 namespace web {
 class BrowserPane;
@@ -137,7 +138,7 @@ public:
     QPushButton* Button4;
     QPushButton* Button5;
     QPushButton* Button6;
-    QPlainTextEdit* Memo2;
+    list::PlainMemo* Memo2;
     QWidget* suiTabSheet8;   // 五格
     AnalysisPage* analysisPage;
 
@@ -153,12 +154,16 @@ public:
     QAction* cn1;
 
     // ---- data
+    // Members are destroyed in the reverse order of their declaration, all
+    // before ~QWidget deletes the child widgets: the model lets go of the
+    // list cursor first, then each query detaches from the connection, and
+    // the connection closes last.
     db::Database adoConnData;
-    db::Query* ADOQuery1;   // first characters of a run
-    db::Query* ADOQuery2;   // the name list
-    db::Query* ADOQuery3;   // remarks; last surname
-    db::Query* ADOQuery4;   // next sound
-    list::NameListModel* DataSource1;
+    std::unique_ptr<db::Query> ADOQuery1;   // first characters of a run
+    std::unique_ptr<db::Query> ADOQuery2;   // the name list
+    std::unique_ptr<db::Query> ADOQuery3;   // remarks; last surname
+    std::unique_ptr<db::Query> ADOQuery4;   // next sound
+    std::unique_ptr<list::NameListModel> DataSource1;
 
     // ---- state
     generate::SurnameProfile profile;
@@ -167,7 +172,7 @@ public:
 public slots:
     void FormCreate();
     void FormShow();
-    void FormClose();
+    bool FormClose();   // false: the window stays open
 
     void suiEdit1Exit();
     void Memo1DblClick();
@@ -243,17 +248,20 @@ private:
     void LoadLastSurname();
 
     // The generation runs.
+    bool databaseUsable();
     bool BeginRun(generate::LookUpVariant variant);
     void runGeneration(bool anyCombination);
     void finishRun();
+    void setRunning(bool running);
     void navigateSearchPanes();
     void navigateSoPane();
     // The marking step of a double click: the search panes look up the name
     // (yahoo, baidu, google) and the full name (so).
     void pointSearchPanesAt(const QString& name, const QString& fullName);
     // The close step of the list: writes the selected names when they
-    // changed since they were loaded or last written.
-    void saveSelectedNames();
+    // changed since they were loaded or last written. When that fails the
+    // user chooses between staying (false) and closing without them.
+    bool saveSelectedNames();
     class ListView;   // what the list's handlers need of the window
 
     // The page "五格" follows the current row and the surname box; it works

@@ -9,6 +9,7 @@
 #include "list/search.h"
 #include "messagebox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -96,6 +97,20 @@ void TFName::suiButton4Click()
 
 void TFName::suiButton3Click() { StopRequested = true; }
 
+// Without a data file that opens there is nothing to ask about: the user
+// hears why at once, instead of the question first. A file put back since
+// the start opens here.
+bool TFName::databaseUsable()
+{
+    try {
+        adoConnData.open();
+        return true;
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 // The start of both runs: the question, the surname and its profile.
 // False when the run ends here.
 bool TFName::BeginRun(generate::LookUpVariant variant)
@@ -122,7 +137,7 @@ bool TFName::BeginRun(generate::LookUpVariant variant)
 
 void TFName::runGeneration(bool anyCombination)
 {
-    if (runActive_)
+    if (runActive_ || !databaseUsable())
         return;
     generate::RunRequest request;
     request.kind = anyCombination ? generate::RunKind::AnyCombination
@@ -142,13 +157,13 @@ void TFName::runGeneration(bool anyCombination)
         }
     }
 
-    runActive_ = true;
+    setRunning(true);
     WindowRunView view(*this);
     generate::Generator generator(adoConnData, *ADOQuery1, view);
     generate::RunOutcome outcome;
     try {
         if (!BeginRun(anyCombination ? generate::LookUpVariant::AnyCombination : generate::LookUpVariant::TonePattern)) {
-            runActive_ = false;
+            setRunning(false);
             return;
         }
         request.filter = generate::filterClause({CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
@@ -172,6 +187,19 @@ void TFName::runGeneration(bool anyCombination)
         MessageBox::information(this, outcome.toneError);
 }
 
+// While a run has the list and the connection, what would scan the list or
+// write into the run's transaction waits: the search and the sort items,
+// whose results the run would throw away, and the import buttons, whose
+// rows would be lost with the run's transaction.
+void TFName::setRunning(bool running)
+{
+    runActive_ = running;
+    for (QWidget* w : std::initializer_list<QWidget*>{suiButton2, Button2, Button3, Button4, Button5, Button6})
+        w->setEnabled(!running);
+    for (QAction* a : {N1, N2, N3, N4, N5, N6})
+        a->setEnabled(!running);
+}
+
 // The end of every run, also of one that failed: the list shows the names
 // sorted, and the buttons and the grid work again.
 void TFName::finishRun()
@@ -181,7 +209,7 @@ void TFName::finishRun()
         suiButton1->setEnabled(true);
         suiButton4->setEnabled(true);
         DataSource1->setEnabled(true);
-        runActive_ = false;
+        setRunning(false);
         if (closePending_)
             QTimer::singleShot(0, this, &QWidget::close);
     };

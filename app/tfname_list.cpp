@@ -5,15 +5,16 @@
 #include "db/query.h"
 #include "list/details.h"
 #include "list/marking.h"
+#include "list/plainmemo.h"
 #include "list/search.h"
 #include "list/stepping.h"
+#include "messagebox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 
 namespace app {
 
@@ -35,12 +36,7 @@ public:
     QString selectedNames() const override { return w_.Memo2->toPlainText(); }
 
     // At the end, without moving the user's cursor or losing the undo steps.
-    void appendToSelectedNames(const QString& text) override
-    {
-        QTextCursor end(w_.Memo2->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(text);
-    }
+    void appendToSelectedNames(const QString& text) override { w_.Memo2->appendText(text); }
 
     void pointSearchPanesAt(const QString& name, const QString& fullName) override
     {
@@ -65,18 +61,29 @@ void TFName::loadSelectedNames()
 }
 
 // What the user typed into the list since the last double click is not lost
-// when the window closes; a failure is shown and the close goes on.
-void TFName::saveSelectedNames()
+// when the window closes. An unedited list is not written at all.
+bool TFName::saveSelectedNames()
 {
-    guarded([this] {
-        const QString text = Memo2->toPlainText();
-        if (!selectedNames_.path().isEmpty() && !selectedNames_.holds(text))
-            selectedNames_.save(text);
-    });
+    const QString text = Memo2->toPlainText();
+    if (selectedNames_.path().isEmpty() || selectedNames_.holds(text))
+        return true;
+    try {
+        selectedNames_.save(text);
+        return true;
+    } catch (const std::exception& e) {
+        const QString question = QString::fromUtf8(e.what())
+            + QStringLiteral("\n\n要先留在程序里吗？\n"
+                             "选“是”：程序不关闭，名单还在“已选择”页上，可以腾出磁盘空间后再关闭，或把名单复制到别处保存。\n"
+                             "选“否”：关闭程序，这次对名单的改动不再保存。");
+        return MessageBox::question(this, question, QStringLiteral("已选择名单没有保存")) == MessageBox::Answer::No;
+    }
 }
 
+// During a run these do nothing: the run reopens the list at its end.
 void TFName::suiButton2Click()
 {
+    if (runActive_)
+        return;
     suiButton2->setEnabled(false);
     guarded([this] {
         try {
@@ -92,6 +99,8 @@ void TFName::suiButton2Click()
 namespace {
 void sortList(TFName& w, list::SortItem item)
 {
+    if (w.isRunning())
+        return;
     w.guarded([&] { list::openList(*w.ADOQuery2, list::sortStatement(item, w.Edit4->text())); });
 }
 }

@@ -45,8 +45,12 @@ private:
     TFName& w_;
 };
 
+// Not during a run: the rows would join the run's transaction while their
+// lines leave the memo.
 void importMemo(TFName& w, tools::Target target)
 {
+    if (w.isRunning())
+        return;
     w.guarded([&] {
         WaitCursor busy;
         ToolsPage page(w);

@@ -5,6 +5,7 @@
 #include "messagebox.h"
 #include "usersettings.h"
 #include "web/banner.h"
+#include "web/bannercheck.h"
 #include "web/browserpane.h"
 #include "web/hosts.h"
 #include "web/panes.h"

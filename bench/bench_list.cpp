@@ -11,6 +11,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "list/details.h"
+#include "text/characters.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "list/search.h"
@@ -138,7 +139,7 @@ int main(int argc, char* argv[])
         shown();
     });
     // The first name's first character, and its sound.
-    const QString c = list::firstCharacter(list.text(QStringLiteral("Name")));
+    const QString c = text::firstCharacter(list.text(QStringLiteral("Name")));
     const QString syllable = d.scalar(QStringLiteral("select PY1 from tWord where Word=?"), {c}).toString();
 
     std::printf("\n");

@@ -5,6 +5,7 @@
 #include "common.h"
 #include "support/httpserver.h"
 #include "web/banner.h"
+#include "web/bannercheck.h"
 #include "web/browserpane.h"
 #include "web/hosts.h"
 #include "web/urls.h"

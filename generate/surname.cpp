@@ -1,22 +1,23 @@
 #include "surname.h"
 
 #include "db/query.h"
-#include "db/text.h"
+#include "text/characters.h"
 
 namespace generate {
 
 SurnameParts splitSurname(const QString& typed)
 {
     SurnameParts parts;
-    const int n = db::gbkByteLength(typed);
+    const int n = text::gbkByteLength(typed);
     if (n == 2) {
         parts.first = typed;
         parts.lookUp = true;
     } else if (n >= 4) {
-        // A character belongs to the part in which its bytes end.
+        // A character belongs to the part in which its bytes end; one
+        // outside the basic plane is a single character of two bytes.
         int bytes = 0;
-        for (const QChar c : typed) {
-            bytes += c.unicode() < 0x80 ? 1 : 2;
+        for (const QString& c : text::characters(typed)) {
+            bytes += text::gbkByteLength(c);
             if (bytes <= 2)
                 parts.first += c;
             else if (bytes <= 4)
@@ -32,7 +33,12 @@ SurnameParts splitSurname(const QString& typed)
 namespace {
 bool lookUp(db::Query& q, const QString& text)
 {
+    // The cursor may be the name list's, lent with its marked-only filter,
+    // which means nothing for the dictionary (it has no Flag): the look-up
+    // reads unfiltered, and the run sets the filter again when it reopens
+    // the list.
     q.close();
+    q.setFiltered(false);
     q.setSql(QStringLiteral("select * from tWord where Word like ?"),
              {QStringLiteral("%") + text + QStringLiteral("%")});
     q.open();

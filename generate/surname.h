@@ -17,7 +17,7 @@ enum class LookUpVariant { TonePattern, AnyCombination };
 // (or its first and second character), as the run start shows and stores
 // it. The text goes into the statement as a bound value: "%" and "_" in it
 // keep their pattern meaning, a quote is just a quote. `q` is left open on
-// the last look-up.
+// the last look-up, with its filter switched off.
 SurnameProfile lookUpSurname(db::Query& q, const QString& typed, LookUpVariant variant);
 
 // Replaces the one row of TXing.

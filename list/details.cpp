@@ -1,6 +1,7 @@
 #include "details.h"
 
 #include "db/query.h"
+#include "text/characters.h"
 
 #include <limits>
 #include <stdexcept>
@@ -64,23 +65,6 @@ bool unlucky(const QString& value)
 
 } // namespace
 
-QString firstCharacter(const QString& text)
-{
-    if (text.isEmpty())
-        return QString();
-    const int n = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate() ? 2 : 1;
-    return text.left(n);
-}
-
-QString lastCharacter(const QString& text)
-{
-    if (text.isEmpty())
-        return QString();
-    const qsizetype s = text.size();
-    const int n = s > 1 && text.at(s - 1).isLowSurrogate() && text.at(s - 2).isHighSurrogate() ? 2 : 1;
-    return text.right(n);
-}
-
 void showDetails(db::Query& list, db::Query& remarks, const generate::SurnameProfile& profile, DetailsView& view)
 {
     try {
@@ -101,7 +85,7 @@ void showDetails(db::Query& list, db::Query& remarks, const generate::SurnamePro
 
         remarks.close();
         remarks.setSql(QStringLiteral("select * from Tword where word=? or word=?"),
-                       {firstCharacter(name), lastCharacter(name)});
+                       {text::firstCharacter(name), text::lastCharacter(name)});
         remarks.open();
         for (int row = 0; row < remarks.recordCount(); ++row)
             view.addRemark(db::displayText(remarks.valueAt(row, remarks.fieldIndex(QStringLiteral("remark")))));

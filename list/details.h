@@ -32,9 +32,4 @@ inline const QString unluckyMark = QStringLiteral("凶(不雅)");
 // the boxes set before it keep their new text, the others their old one.
 void showDetails(db::Query& list, db::Query& remarks, const generate::SurnameProfile& profile, DetailsView& view);
 
-// The first and the last character of a text, a character outside the
-// basic plane counted as one.
-QString firstCharacter(const QString& text);
-QString lastCharacter(const QString& text);
-
 } // namespace list

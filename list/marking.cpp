@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "selectednames.h"
+#include "text/flag.h"
 
 namespace list {
 
@@ -10,7 +11,7 @@ void toggleMark(db::Query& list, db::Query& remarks, const generate::SurnameProf
 {
     if (!list.isOpen() || list.eof())
         return;
-    const bool marked = !list.boolean(QStringLiteral("Flag"));
+    const bool marked = !text::isTrue(list.value(QStringLiteral("Flag")));
     list.post(QStringLiteral("Flag"), marked);
     const QString name = list.text(QStringLiteral("Name"));
     const QString fullName = view.surnameText() + name;

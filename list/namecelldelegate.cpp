@@ -1,21 +1,11 @@
 #include "namecelldelegate.h"
 
 #include "namelistmodel.h"
+#include "text/flag.h"
 
 #include <QPainter>
 
 namespace list {
-
-namespace {
-bool isTrue(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed().toLower();
-        return s == QLatin1String("true") || s.toLongLong() != 0;
-    }
-    return v.toLongLong() != 0;
-}
-}
 
 CellStyle cellStyle(const CellInput& in, const QPalette& palette)
 {
@@ -27,9 +17,9 @@ CellStyle cellStyle(const CellInput& in, const QPalette& palette)
         s.foreground = palette.color(QPalette::Active, QPalette::HighlightedText);
     }
     const bool hasFlag = !in.flag.isNull() && in.flag.isValid();
-    if (hasFlag && isTrue(in.flag))
+    if (hasFlag && text::isTrue(in.flag))
         s.background = QColor(0xFF, 0xFF, 0x00);
-    if (hasFlag && in.field == QLatin1String("Flag") && isTrue(in.value)) {
+    if (hasFlag && in.field == QLatin1String("Flag") && text::isTrue(in.value)) {
         s.foreground = QColor(0x00, 0x00, 0xFF);
         s.text = QStringLiteral("选中");
         s.place = CellStyle::Place::Mark;

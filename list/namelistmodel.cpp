@@ -1,6 +1,7 @@
 #include "namelistmodel.h"
 
 #include "db/query.h"
+#include "text/flag.h"
 
 namespace list {
 
@@ -25,16 +26,8 @@ QString cellText(const QVariant& value, bool booleanField)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    if (booleanField) {
-        bool truth;
-        if (value.typeId() == QMetaType::QString) {
-            const QString s = value.toString().trimmed().toLower();
-            truth = s == QLatin1String("true") || s.toLongLong() != 0;
-        } else {
-            truth = value.toLongLong() != 0;
-        }
-        return truth ? QStringLiteral("True") : QStringLiteral("False");
-    }
+    if (booleanField)
+        return text::isTrue(value) ? QStringLiteral("True") : QStringLiteral("False");
     return db::displayText(value);
 }
 
@@ -59,6 +52,7 @@ NameListModel::NameListModel(db::Query& cursor, QObject* parent) : QAbstractTabl
 
 void NameListModel::rebuild()
 {
+    failed_ = false;
     const auto& cols = gridColumns();
     for (size_t i = 0; i < cols.size(); ++i)
         fieldOf_[i] = cursor_.hasField(QString::fromLatin1(cols[i].field)) ? cursor_.fieldIndex(QString::fromLatin1(cols[i].field)) : -1;
@@ -89,6 +83,19 @@ int NameListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(gridColumns().size());
 }
 
+QVariant NameListModel::read(int row, int field) const
+{
+    if (failed_ || field < 0)
+        return QVariant();
+    try {
+        return cursor_.valueAt(row, field);
+    } catch (const std::exception& e) {
+        failed_ = true;
+        emit const_cast<NameListModel*>(this)->readFailed(QString::fromUtf8(e.what()));
+        return QVariant();
+    }
+}
+
 int NameListModel::fieldOf(int column) const
 {
     return column >= 0 && column < int(fieldOf_.size()) ? fieldOf_[size_t(column)] : -1;
@@ -103,20 +110,20 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         if (field < 0)
             return QString();
-        return cellText(cursor_.valueAt(index.row(), field), index.column() == int(gridColumns().size()) - 1);
+        return cellText(read(index.row(), field), index.column() == int(gridColumns().size()) - 1);
     }
     case Qt::TextAlignmentRole: {
         if (field < 0)
             return QVariant();
-        const QVariant v = cursor_.valueAt(index.row(), field);
+        const QVariant v = read(index.row(), field);
         const bool number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
         const bool boolean = index.column() == int(gridColumns().size()) - 1;
         return QVariant::fromValue(Qt::Alignment((number && !boolean ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
     }
     case FlagRole:
-        return flagField_ < 0 ? QVariant() : cursor_.valueAt(index.row(), flagField_);
+        return read(index.row(), flagField_);
     case ValueRole:
-        return field < 0 ? QVariant() : cursor_.valueAt(index.row(), field);
+        return read(index.row(), field);
     case FieldNameRole:
         return field < 0 ? QString::fromLatin1(gridColumns()[size_t(index.column())].field) : cursor_.fieldNames()[field];
     default:

@@ -22,6 +22,12 @@ constexpr int defaultColumnWidth = 64;
 
 // Shows the list cursor in the ten fixed columns. Disabled, it shows no
 // rows (the grid is detached from the list during a generation run).
+//
+// Reading a row can fail (the data file locked by another program, a
+// damaged page). The failure is said once, through readFailed(), and from
+// then on every cell is empty without another read, until the list is
+// opened again: painting goes on, and a grid of a hundred cells neither
+// waits a hundred times on a locked file nor reports it a hundred times.
 class NameListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -46,16 +52,23 @@ public:
     // The list's field index of a grid column, or -1 when the list lacks it.
     int fieldOf(int column) const;
 
+    bool hasFailed() const { return failed_; }
+
 signals:
     void currentRowChanged(int row);   // the cursor moved (after scroll)
+    // Emitted from inside painting: connect it queued, so that a message box
+    // does not open in the middle of a paint.
+    void readFailed(const QString& message);
 
 private:
     void rebuild();
+    QVariant read(int row, int field) const;
 
     db::Query& cursor_;
     bool enabled_ = true;
     std::array<int, 10> fieldOf_{};
     int flagField_ = -1;
+    mutable bool failed_ = false;
 };
 
 // Display text of a list value: text as stored, numbers in decimal, a

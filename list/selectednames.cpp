@@ -1,9 +1,10 @@
 #include "selectednames.h"
 
+#include "text/savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -32,12 +33,21 @@ QString lineToAppend(const QString& text, const QString& line)
 
 QByteArray SelectedNamesFile::encode(const QString& text)
 {
-    QString crlf = text;
-    crlf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    QStringEncoder gbk = encoder("GBK");
-    const QByteArray bytes = gbk.encode(crlf);
-    if (!gbk.hasError() && decode(bytes) == std::optional<QString>(text))
-        return bytes;
+    // The line ends become CR LF in one pass: QString::replace would move
+    // the rest of a long list again for every batch of lines.
+    QString crlf;
+    crlf.reserve(text.size() + text.count(QLatin1Char('\n')));
+    for (qsizetype from = 0;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        crlf.append(QStringView(text).mid(from, (end < 0 ? text.size() : end) - from));
+        if (end < 0)
+            break;
+        crlf.append(QLatin1String("\r\n"));
+        from = end + 1;
+    }
+    // GB18030 is GBK byte for byte for every character GBK has, and holds
+    // the others (emoji, rare characters) as well: one encoding pass writes
+    // GBK whenever the list fits it.
     QStringEncoder gb18030 = encoder("GB18030");
     return gb18030.encode(crlf);
 }
@@ -50,8 +60,21 @@ std::optional<QString> SelectedNamesFile::decode(const QByteArray& bytes)
     QString text = gb18030.decode(bytes);
     if (gb18030.hasError())
         return std::nullopt;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Every line break (CR LF, a lone CR, a lone LF) becomes "\n", in one
+    // pass over the text in place: a list of tens of MB is not copied again.
+    QChar* const d = text.data();
+    const qsizetype n = text.size();
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == QLatin1Char('\r')) {
+            d[out++] = QLatin1Char('\n');
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            d[out++] = d[i];
+        }
+    }
+    text.truncate(out);
     return text;
 }
 
@@ -89,20 +112,26 @@ std::optional<QString> SelectedNamesFile::load()
 void SelectedNamesFile::save(const QString& text)
 {
     const QByteArray bytes = encode(text);
+    QString aside;
     if (unreadable_ && QFileInfo::exists(path_)) {
-        QString aside = path_ + QStringLiteral(".bak");
+        aside = path_ + QStringLiteral(".bak");
         for (int i = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++i)
             aside = path_ + QStringLiteral(".bak%1").arg(i);
         if (!QFile::rename(path_, aside))
             throw FileError(QStringLiteral("无法把读不出的已选择名单文件“%1”改名保留为“%2”，名单没有写入。")
                                 .arg(shown(path_), shown(aside)));
-        movedAsideTo_ = aside;
     }
+    QString why;
+    if (!text::writeWholeFile(path_, bytes, &why)) {
+        // The file that could not be read goes back where it was.
+        if (!aside.isEmpty())
+            QFile::rename(aside, path_);
+        throw FileError(QStringLiteral("无法写入已选择名单文件“%1”（%2）。文件还是上次保存时的样子，名单仍在“已选择”页上。")
+                            .arg(shown(path_), why));
+    }
+    if (!aside.isEmpty())
+        movedAsideTo_ = aside;
     unreadable_ = false;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("无法写入已选择名单文件“%1”（%2）。名单仍在“已选择”页上。")
-                            .arg(shown(path_), file.errorString()));
     known_ = text;
 }
 

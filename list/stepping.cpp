@@ -1,7 +1,7 @@
 #include "stepping.h"
 
 #include "db/query.h"
-#include "details.h"
+#include "text/characters.h"
 
 #include <QElapsedTimer>
 #include <memory>
@@ -9,7 +9,7 @@
 namespace list {
 
 namespace {
-QString firstCharacterOfName(const db::Query& list) { return firstCharacter(list.text(QStringLiteral("Name"))); }
+QString firstCharacterOfName(const db::Query& list) { return text::firstCharacter(list.text(QStringLiteral("Name"))); }
 }
 
 void nextCharacter(db::Query& list)

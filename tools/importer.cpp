@@ -1,7 +1,7 @@
 #include "importer.h"
 
 #include "db/database.h"
-#include "db/text.h"
+#include "text/characters.h"
 
 #include <optional>
 #include <sqlite3.h>
@@ -27,6 +27,10 @@ QString lineMessage(qsizetype index, const QString& line, const QString& why)
 {
     return QStringLiteral("第 %1 行 %2 未能导入：%3").arg(index + 1).arg(quoted(line), why);
 }
+
+// A paste of many bad lines must not become a box per line, which the user
+// cannot get out of: one summary names this many of them.
+constexpr int kFailuresListed = 5;
 
 bool inTransaction(db::Database& d) { return !sqlite3_get_autocommit(d.handle()); }
 
@@ -59,11 +63,16 @@ public:
         if (!stop_.isEmpty()) {
             qsizetype left = 0;
             for (const QString& line : remaining())
-                left += !db::trimBlanks(line).isEmpty();
-            throw db::Error(stop_ + QStringLiteral("\n\n已导入 %1 行；未导入的 %2 行仍留在框中，改正后可再导入。")
-                                        .arg(written)
-                                        .arg(left));
+                left += !text::trimBlanks(line).isEmpty();
+            QString message = stop_;
+            if (skipped_ > 0)
+                message += QStringLiteral("\n\n在此之前：") + skippedSummary();
+            throw db::Error(message + QStringLiteral("\n\n已导入 %1 行；未导入的 %2 行仍留在框中，改正后可再导入。")
+                                          .arg(written)
+                                          .arg(left));
         }
+        if (skipped_ > 0)
+            view_.reportSkipped(skippedSummary());
         return written;
     }
 
@@ -71,7 +80,7 @@ private:
     void loop()
     {
         for (qsizetype i = 0; i < lines_.size(); ++i) {
-            const QString line = db::trimBlanks(lines_[i]);
+            const QString line = text::trimBlanks(lines_[i]);
             if (line.isEmpty()) {
                 state_[size_t(i)] = State::Blank;
                 continue;
@@ -117,11 +126,22 @@ private:
     {
         state_[size_t(i)] = State::Failed;
         if (goOn_) {
-            view_.reportSkipped(lineMessage(i, line, why));
+            if (++skipped_ <= kFailuresListed)
+                listed_ << lineMessage(i, line, why);
             return false;
         }
         stop_ = lineMessage(i, line, why);
         return true;
+    }
+
+    QString skippedSummary() const
+    {
+        QString s = QStringLiteral("有 %1 行未能导入，仍留在框中，改正后可再导入。").arg(skipped_);
+        for (const QString& m : listed_)
+            s += QLatin1Char('\n') + m;
+        if (skipped_ > kFailuresListed)
+            s += QStringLiteral("\n……其余 %1 行从略。").arg(skipped_ - kFailuresListed);
+        return s;
     }
 
     // The statement is prepared at the first row, so that a memo of blank
@@ -195,6 +215,8 @@ private:
     qsizetype batchStart_ = -1;   // first line of the open transaction, -1 when none is open
     int batchRows_ = 0;
     QString stop_;                // why the import stopped; empty while it goes on
+    qsizetype skipped_ = 0;       // lines gone past (TWordDesc2)
+    QStringList listed_;          // the first of them, for the summary
 };
 
 } // namespace

@@ -19,8 +19,10 @@ public:
     // The texts of the two boxes, read for every line that needs them.
     virtual QString bfText() = 0;
     virtual QString wuXingText() = 0;
-    // A line that failed and that the import goes on past (TWordDesc2 only).
-    virtual void reportSkipped(const QString& message) = 0;
+    // The lines that failed and that the import went past (TWordDesc2
+    // only): said once, after the import, with how many there were and the
+    // first few of them, each with its line number and why.
+    virtual void reportSkipped(const QString& summary) = 0;
     // What the memo holds afterwards: the lines not imported, as they were.
     virtual void setLines(const QStringList& lines) = 0;
 };
@@ -32,9 +34,10 @@ public:
 //
 // An importer that stops at a failing line (every one but TWordDesc2) throws
 // db::Error with a message naming the line, after setting the memo to that
-// line and those after it. TWordDesc2 reports each failing line and goes on.
-// A failure of the database itself (a missing table, a locked or full file)
-// stops every importer.
+// line and those after it. TWordDesc2 goes on past failing lines and
+// reports them all in one summary at the end. A failure of the database
+// itself (a missing table, a locked or full file) stops every importer; the
+// stop message then also sums up the lines skipped before it.
 int importLines(db::Database& db, Target target, ImportView& view);
 
 } // namespace tools

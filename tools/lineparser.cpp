@@ -1,6 +1,6 @@
 #include "lineparser.h"
 
-#include "db/text.h"
+#include "text/characters.h"
 
 namespace tools {
 
@@ -15,17 +15,6 @@ const QChar kStrokes(u'\u5212');   // "划", TWordDesc2
 // (at < 0), which QString::left would take as "the whole string".
 QString before(const QString& s, qsizetype at) { return at > 0 ? s.left(at) : QString(); }
 
-// The one character at index `at`. A character outside the basic plane is a
-// surrogate pair and is taken whole: half of it would be a broken character
-// in the table.
-QString characterAt(const QString& s, qsizetype at)
-{
-    if (at < 0 || at >= s.size())
-        return QString();
-    const bool pair = s.at(at).isHighSurrogate() && at + 1 < s.size() && s.at(at + 1).isLowSurrogate();
-    return s.mid(at, pair ? 2 : 1);
-}
-
 Row failed(const QString& why) { return Row{{}, why}; }
 
 // The BF of the left box, for the importers that take it from there.
@@ -33,7 +22,7 @@ std::optional<qlonglong> boxBf(const QString& bfText, QString* why)
 {
     const auto bf = wholeNumber(bfText);
     if (!bf) {
-        const QString shown = db::trimBlanks(bfText);
+        const QString shown = text::trimBlanks(bfText);
         *why = shown.isEmpty() ? QStringLiteral("左边输入框里没有 BF 值（应为整数）")
                                : QStringLiteral("左边输入框里的 BF 值“%1”不是整数").arg(shown);
     }
@@ -44,7 +33,7 @@ std::optional<qlonglong> boxBf(const QString& bfText, QString* why)
 
 std::optional<qlonglong> wholeNumber(const QString& text)
 {
-    const QString t = db::trimBlanks(text);
+    const QString t = text::trimBlanks(text);
     qsizetype i = 0;
     if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
         ++i;
@@ -71,13 +60,13 @@ Row parseLine(Target target, const QString& line, const QString& bfText, const Q
         const auto bf = boxBf(bfText, &why);
         if (!bf)
             return failed(why);
-        return Row{{before(line, at), characterAt(line, at + 1), *bf}, {}};
+        return Row{{before(line, at), text::characterAt(line, at + 1), *bf}, {}};
     }
     case Target::TWordDesc: {
         const auto bf = boxBf(bfText, &why);
         if (!bf)
             return failed(why);
-        return Row{{db::trimBlanks(before(line, line.indexOf(kColon))), wuXingText, *bf, line}, {}};
+        return Row{{text::trimBlanks(before(line, line.indexOf(kColon))), wuXingText, *bf, line}, {}};
     }
     case Target::TWordDesc2: {
         // The stroke count stands between the first "（" and the first "划",
@@ -89,7 +78,7 @@ Row parseLine(Target target, const QString& line, const QString& bfText, const Q
         const QString bfPart = count > 0 ? line.mid(open + 1, count) : QString();
         const auto bf = wholeNumber(bfPart);
         if (!bf) {
-            const QString shown = db::trimBlanks(bfPart);
+            const QString shown = text::trimBlanks(bfPart);
             return failed(shown.isEmpty() ? QStringLiteral("行中没有写在“（”和“划”之间的笔画数")
                                           : QStringLiteral("“（”和“划”之间的笔画数“%1”不是整数").arg(shown));
         }
@@ -102,7 +91,7 @@ Row parseLine(Target target, const QString& line, const QString& bfText, const Q
         return Row{{before(line, line.indexOf(kColon)), line, *bf}, {}};
     }
     case Target::TwordDiao: {
-        const QString word = characterAt(line, 0);
+        const QString word = text::firstCharacter(line);
         return Row{{word, line.mid(word.size())}, {}};
     }
     }

@@ -1,9 +1,5 @@
 #include "banner.h"
 
-#include "browserpane.h"
-
-#include <QPointer>
-
 namespace web {
 
 QString markerWord() { return QStringLiteral("JmBanner"); }
@@ -19,24 +15,6 @@ QString fallbackHtml(const Hosts& hosts)
     }
     html += QStringLiteral("<br> 嘉名起名 宝宝起名助手");
     return html;
-}
-
-void checkBanner(BrowserPane& pane, const QString& fallback, const std::function<void(const QString&)>& onError)
-{
-    if (pane.isBusy())
-        return;
-    pane.scrollBarsOff();
-    QPointer<BrowserPane> guard(&pane);
-    pane.readBodyMarkup([guard, fallback, onError](const std::optional<QString>& markup) {
-        if (!guard)
-            return;
-        if (!markup) {
-            onError(QStringLiteral("横幅页面没有正文（body），无法检查。"));
-            return;
-        }
-        if (!hasMarker(*markup))
-            guard->setBodyHtml(fallback);
-    });
 }
 
 } // namespace web

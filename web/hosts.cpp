@@ -1,5 +1,7 @@
 #include "hosts.h"
 
+#include "text/characters.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -79,7 +81,7 @@ void Hosts::set(Service s, const QString& address)
     if (e.base.isEmpty())
         e.problem = QStringLiteral("%1的网址“%2”用不了：它应当是以 http:// 或 https:// 开头的主机名（可带端口），"
                                    "后面不带路径。\n请在设置文件 %3 的 [hosts] 一节改正 %4= 这一行，然后再试。")
-                        .arg(displayName(s), text.trimmed(), fileForMessages(), key(s));
+                        .arg(displayName(s), text::shortened(text.trimmed()), fileForMessages(), key(s));
 }
 
 QString Hosts::fileForMessages() const

@@ -1,7 +1,7 @@
 #include "urls.h"
 
 #include "banner.h"
-#include "db/text.h"
+#include "text/characters.h"
 
 #include <QStringList>
 
@@ -29,22 +29,6 @@ Link link(const Hosts& hosts, Service s, const QByteArray& pathAndQuery)
     if (!hosts.has(s))
         return {QUrl(), hosts.problem(s)};
     return {join(hosts.base(s), pathAndQuery), QString()};
-}
-
-// The first and the last character of a text; a character outside the
-// basic plane is one character, not two halves.
-QStringList characters(const QString& text)
-{
-    QStringList out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out << text.mid(i, 2);
-            ++i;
-        } else {
-            out << text.mid(i, 1);
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -94,7 +78,7 @@ Target searchPageFor(const Hosts& hosts, Service search, const QString& text)
 
 Link fiveGridPage(const Hosts& hosts, const QString& surname, const QString& name)
 {
-    const QStringList chars = characters(name);
+    const QStringList chars = text::characters(name);
     QByteArray pathAndQuery = "/bai/name.asp?XName=" + encoded(surname) + "&name1=" + encoded(chars.value(0));
     if (chars.size() > 1)
         pathAndQuery += "&name2=" + encoded(chars.last());
@@ -105,7 +89,7 @@ Link birthTimePage(const Hosts& hosts) { return link(hosts, Service::Analysis, "
 
 Link domainPage(const Hosts& hosts, const QString& py1, const QString& topLevel)
 {
-    return link(hosts, Service::Domain, "/cgi-bin/checkdomain.pl?domain=" + encoded(db::trimBlanks(py1) + topLevel));
+    return link(hosts, Service::Domain, "/cgi-bin/checkdomain.pl?domain=" + encoded(text::trimBlanks(py1) + topLevel));
 }
 
 Link popularityPage(const Hosts& hosts, const QString& fullName)

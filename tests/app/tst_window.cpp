@@ -1,8 +1,10 @@
 // The main window: its controls and pages, the window's own handlers, and
 // the create and close sequences.
+#include "app/skin.h"
 #include "app/spinedit.h"
 #include "db/query.h"
 #include "list/namegrid.h"
+#include "list/namelistmodel.h"
 #include "support/windowfixture.h"
 
 #include <QAbstractButton>
@@ -12,11 +14,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -292,7 +296,7 @@ private slots:
         f->Memo2->setPlainText(QStringLiteral("张明\r\n李华\r\n"));
         f->suiPageControl1->setCurrentIndex(6);
         QTest::mouseDClick(f->Memo2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(f->Memo2->textCursor().selectedText().size(), f->Memo2->toPlainText().size());
+        QCOMPARE(f->Memo2->selectedText(), f->Memo2->toPlainText());
         f->suiPageControl1->setCurrentIndex(5);
         QTest::mouseDClick(f->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(f->Memo1->textCursor().selectedText(), QStringLiteral("Memo1"));
@@ -308,6 +312,8 @@ private slots:
         QVERIFY(f->ADOQuery2->eof());
     }
 
+    // A missing data file is said once, at creation; showing the window
+    // says nothing more.
     void createWithoutDataFileNamesItAndGoesOn()
     {
         WindowFixture f(false);
@@ -318,17 +324,57 @@ private slots:
         QVERIFY2(shown[0].text.contains(f.folder.dataFile()), qPrintable(shown[0].text));
         QVERIFY(!f->ADOQuery2->isOpen());
         QVERIFY(!QFile::exists(f.folder.dataFile()));
-        // Showing tries the connection again to restore the last surname.
         f->show();
-        const auto atShow = MessageBox::takeShown();
-        QCOMPARE(atShow.size(), 1);
-        QVERIFY(atShow[0].text.contains(f.folder.dataFile()));
+        QVERIFY(MessageBox::takeShown().isEmpty());
         QVERIFY(!QFile::exists(f.folder.dataFile()));
         // Everything that needs no database still works.
         f->Memo2->setPlainText(QStringLiteral("张明"));
         f->suiEdit1->setText(QStringLiteral(" 张 "));
         f->suiEdit1Exit();
         QCOMPARE(f->suiEdit1->text(), QStringLiteral("张"));
+    }
+
+    // Without a usable data file both generate buttons say why at once,
+    // without asking "是否要生成吗?" first; a file put back is used.
+    void generateWithoutDataFile_data()
+    {
+        QTest::addColumn<bool>("anyCombination");
+        QTest::newRow("生成名子") << false;
+        QTest::newRow("任意组合") << true;
+    }
+    void generateWithoutDataFile()
+    {
+        QFETCH(bool, anyCombination);
+        WindowFixture f(false);
+        f->show();
+        MessageBox::takeShown();
+        f->suiEdit1->setText(QStringLiteral("张"));
+        const auto press = [&] { anyCombination ? f->suiButton4Click() : f->suiButton1Click(); };
+        press();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Critical);
+        QVERIFY2(shown[0].text.contains(f.folder.dataFile()), qPrintable(shown[0].text));
+        QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
+        QVERIFY(!f->isRunning());
+
+        fixtures::makeDataFile(f.folder.dataFile());
+        press();
+        const auto again = MessageBox::takeShown();
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again[0].kind, MessageBox::Kind::Question);
+        QVERIFY(f->DataSource1->rowCount() > 0);
+    }
+
+    // A message quoting a value of a million characters stays readable.
+    void longMessagesAreCut()
+    {
+        MessageBox::critical(nullptr, QStringLiteral("设置有误：") + QString(1'000'000, QLatin1Char('x')));
+        MessageBox::information(nullptr, QString(1'000'000, QChar(u'名')));
+        for (const MessageBox::Shown& s : MessageBox::takeShown()) {
+            QVERIFY(s.text.size() <= 2100);
+            QVERIFY2(s.text.contains(QStringLiteral("1000")), "it says how long the text was");
+        }
     }
 
     void createWithAFileOfAnotherEngine()
@@ -343,6 +389,24 @@ private slots:
         QFile file(folder.dataFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), jet);
+    }
+
+    // The queries detach from the connection when they go, so they must go
+    // first, whatever they hold: the sanitizer build and valgrind report a
+    // use after free here otherwise.
+    void destroyedWithEveryQueryOpen()
+    {
+        auto f = std::make_unique<WindowFixture>();
+        (*f)->adoConnData.exec(QStringLiteral("insert into tName(Name) values('明华')"));
+        for (db::Query* q : {(*f)->ADOQuery1.get(), (*f)->ADOQuery2.get(), (*f)->ADOQuery3.get(), (*f)->ADOQuery4.get()}) {
+            q->setSql(QStringLiteral("select * from tName"));
+            q->open();
+            QCOMPARE(q->recordCount(), 1);
+        }
+        (*f)->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        f->window.reset();
+        QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
     void closeEmptiesNamesAndLeavesOnlyTheDataFile()
@@ -380,14 +444,49 @@ private slots:
         QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
     }
 
+    // The missing file was said at creation; the close says nothing more.
     void closeWithoutDataFileStillCloses()
     {
         WindowFixture f(false);
         f->show();
         MessageBox::takeShown();
         QVERIFY(f->close());
-        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QVERIFY(MessageBox::takeShown().isEmpty());
         QVERIFY(!QFile::exists(f.folder.dataFile()));
+    }
+
+    // The skin's 7F7F7F border around the skinned edits, the spin edit and
+    // both combo boxes.
+    void skinBorders_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* n : {"suiEdit1", "suiSpinEdit1", "suiComboBox1", "suiComboBox2", "suiMemo1"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void skinBorders()
+    {
+        QFETCH(QString, name);
+        const QString style = QApplication::style()->name();
+        const QFont font = QApplication::font();
+        const QPalette palette = QApplication::palette();
+        app::applySkin();
+        {
+            WindowFixture f;
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            auto* w = f->findChild<QWidget*>(name);
+            const QImage img = w->grab().toImage();
+            const int x = img.width() / 2, y = img.height() / 2;
+            const QColor border(0x7F, 0x7F, 0x7F);
+            QCOMPARE(img.pixelColor(0, y), border);
+            QCOMPARE(img.pixelColor(img.width() - 1, y), border);
+            QCOMPARE(img.pixelColor(x, 0), border);
+            QCOMPARE(img.pixelColor(x, img.height() - 1), border);
+        }
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(style);
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
     }
 
     void titleBarButtons()

@@ -2,12 +2,16 @@
 // details, marking with the selected-names file, stepping.
 #include "db/query.h"
 #include "list/namegrid.h"
+#include "list/namelistmodel.h"
 #include "names.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,6 +123,32 @@ private slots:
         f->adoConnData.exec(QStringLiteral("alter table tAway rename to tName"));
     }
 
+    // The data file locked by a second copy of the program while the grid
+    // paints: one error box, after the painting, and none for the paints
+    // that follow; a sort once the file is free shows the names again.
+    void lockedFileWhileTheGridPaints()
+    {
+        ListWindow f;
+        f->adoConnData.exec(QStringLiteral("pragma busy_timeout=20"));
+        f->N1->trigger();   // opened again, nothing read yet
+        db::Database other;
+        other.setPath(f.folder.dataFile());
+        other.exec(QStringLiteral("begin exclusive"));
+        for (int i = 0; i < 3; ++i) {
+            f.grid()->repaint();
+            QCoreApplication::processEvents();
+        }
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Critical);
+        QVERIFY2(shown[0].text.startsWith(QStringLiteral("名单读不出来")), qPrintable(shown[0].text));
+        other.exec(QStringLiteral("rollback"));
+        f->N1->trigger();
+        f.grid()->repaint();
+        QCOMPARE(f->DataSource1->index(0, 0).data().toString(), QStringLiteral("婷芳"));
+        QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
     void clickShowsDetails()
     {
         ListWindow f;
@@ -222,6 +252,72 @@ private slots:
         QVERIFY(f->close());
         QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n"));
         QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    // The list cannot be written at close: the user may stay, with the list
+    // and the names as they were, or close without the change.
+    void closeThatCannotWriteTheListOffersToStay_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stay") << true;
+        QTest::newRow("close all the same") << false;
+    }
+    void closeThatCannotWriteTheListOffersToStay()
+    {
+        QFETCH(bool, stay);
+        ListWindow f;
+        QVERIFY(QDir().mkpath(f.listFile() + QStringLiteral("/in the way")));
+        f->Memo2->setPlainText(QStringLiteral("李婷\n"));
+        MessageBox::setNextAnswer(stay ? MessageBox::Answer::Yes : MessageBox::Answer::No);
+        QCOMPARE(f->close(), !stay);
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Question);
+        QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(f.listFile())), qPrintable(shown[0].text));
+        QCOMPARE(f->isVisible(), stay);
+        QCOMPARE(f->adoConnData.isOpen(), stay);
+        if (stay) {
+            QCOMPARE(f->Memo2->toPlainText(), QStringLiteral("李婷\n"));
+            QCOMPARE(f.shown().size(), 4);
+            // With room again, the next close writes the list and closes.
+            QVERIFY(QDir(f.listFile()).removeRecursively());
+            QVERIFY(f->close());
+            QCOMPARE(fixtures::readAll(f.listFile()), QByteArray("\xC0\xEE\xE6\xC3\r\n"));
+            QVERIFY(MessageBox::takeShown().isEmpty());
+        }
+    }
+
+    // A list nobody edited is not written at close, whatever characters it
+    // holds: a no-break space and a line separator (U+2028) come back from
+    // the memo as they went in.
+    void uneditedListIsNotWrittenAtClose_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("GBK names") << QByteArray("\xD5\xC5\xC3\xF7\r\n\xC0\xEE\r\n");
+        QTest::newRow("no-break space, GB18030") << QByteArray("\xD5\xC5\x81\x30\x84\x32\xC3\xF7\r\n");
+        QTest::newRow("line separator, GB18030") << QByteArray("\xD5\xC5\x81\x36\xA6\x35\xC3\xF7\r\n");
+        QTest::newRow("last line open") << QByteArray("\xD5\xC5\xC3\xF7");
+    }
+    void uneditedListIsNotWrittenAtClose()
+    {
+        QFETCH(QByteArray, bytes);
+        fixtures::ProgramFolder folder;
+        const QString file = folder.programFile() + QStringLiteral(".txt");
+        QVERIFY(fixtures::writeAll(file, bytes));
+        const QDateTime long_ago(QDate(2001, 1, 1), QTime(12, 0));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(long_ago, QFileDevice::FileModificationTime));
+        }
+        MessageBox::setTestMode(true);
+        web::BrowserPane::setOffline(true);
+        app::TFName w({folder.path(), folder.programFile()});
+        w.show();
+        QVERIFY(w.close());
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(fixtures::readAll(file), bytes);
+        QCOMPARE(QFileInfo(file).lastModified(), long_ago);
     }
 
     void unreadableFileIsReportedAndStartUpGoesOn()

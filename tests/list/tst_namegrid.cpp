@@ -190,6 +190,38 @@ private slots:
         QCOMPARE(model->rowCount(), 44);
     }
 
+    // A database error while the grid paints (the file locked by a second
+    // copy of the program in the middle of a run): said once, not once per
+    // cell or per paint, while the grid paints empty cells; a list opened
+    // again reads again.
+    void failedReadIsSaidOnceAndPaintsEmptyCells()
+    {
+        QSignalSpy failed(model.get(), &list::NameListModel::readFailed);
+        d.exec(QStringLiteral("pragma busy_timeout=20"));
+        cursor->open();   // nothing read yet
+        db::Database other;
+        other.setPath(folder.dataFile());
+        other.exec(QStringLiteral("begin exclusive"));
+        for (int i = 0; i < 3; ++i)
+            grid->repaint();
+        QCOMPARE(failed.count(), 1);
+        QVERIFY2(!failed[0][0].toString().isEmpty(), "the message says what failed");
+        QVERIFY(model->hasFailed());
+        const QImage img = grid->grab().toImage();
+        for (int c = Name; c <= Flag; ++c) {   // row 1: row 0 holds the current cell
+            QCOMPARE(corner(img, 1, c), QColor(0xE7, 0xE7, 0xE7));
+            QCOMPARE(pixels(img, 1, c, Qt::black, 150), 0);
+        }
+        QCOMPARE(model->index(0, Name).data().toString(), QString());
+        QCOMPARE(failed.count(), 1);
+
+        other.exec(QStringLiteral("rollback"));
+        cursor->open();
+        QVERIFY(!model->hasFailed());
+        QCOMPARE(model->index(0, Name).data().toString(), QStringLiteral("明死"));
+        QCOMPARE(failed.count(), 1);
+    }
+
     void reopeningShowsTheNewRowsFromTheTop()
     {
         cursor->last();

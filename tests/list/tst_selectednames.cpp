@@ -2,6 +2,7 @@
 // and files that cannot be read or written.
 #include "list/selectednames.h"
 #include "support/fixtures.h"
+#include "support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,37 @@ private slots:
         file.save(QStringLiteral("李\n"));
         QCOMPARE(fixtures::readAll(path()), QByteArray("\xC0\xEE\r\n"));
         QVERIFY(file.movedAsideTo().isEmpty());
+    }
+
+    // Seen: a 200-byte list emptied at close on a full disk. The old file
+    // stays whole, the failure is raised with the file's name, and the list
+    // is not taken as saved.
+    void saveOnAFullDiskKeepsTheOldFile()
+    {
+        fixtures::FullDisk disk;
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.why()));
+        SelectedNamesFile file;
+        file.setPath(disk.filePath(QStringLiteral("jiaming.txt")));
+        const QString old = QString(QStringLiteral("张明华\n")).repeated(25);
+        file.save(old);
+        const QByteArray oldBytes = fixtures::readAll(file.path());
+        QCOMPARE(oldBytes.size(), 200);
+        disk.fill();
+        const QString longer = old + QStringLiteral("张婷\n");
+        try {
+            file.save(longer);
+            QFAIL("the save did not fail");
+        } catch (const list::FileError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(file.path()) && message.contains(QStringLiteral("磁盘空间不足")), e.what());
+        }
+        QCOMPARE(fixtures::readAll(file.path()), oldBytes);
+        QVERIFY(file.holds(old));
+        QVERIFY(!file.holds(longer));
+        disk.release();
+        file.save(longer);
+        QVERIFY(file.holds(longer));
     }
 
     void saveThatFailsRaisesAndKeepsTheOldFile()

@@ -5,6 +5,7 @@
 // were sent. Link the test with appwindow.
 #include "app/messagebox.h"
 #include "app/tfname.h"
+#include "list/plainmemo.h"
 #include "support/fixtures.h"
 #include "web/browserpane.h"
 

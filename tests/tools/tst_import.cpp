@@ -180,7 +180,7 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("memo");
-        QTest::addColumn<QStringList>("skipped");   // what each report names
+        QTest::addColumn<QStringList>("skipped");   // what the one report of skipped lines names
         QTest::addColumn<QStringList>("stop");      // what the stop message names; empty: no stop
         using L = QStringList;
 
@@ -206,7 +206,7 @@ private slots:
             << L{"张（7划）", "  划李（7 ", "", "李（7划）", "王（七划）", "赵（７划）", "钱（7）", "Memo1", "孙(7划)"}
             << L{"张|7|张（7划）", "李|7|李（7划）"}
             << L{"  划李（7 ", "王（七划）", "赵（７划）", "钱（7）", "Memo1", "孙(7划)"}
-            << L{"第 2 行", "第 5 行", "第 6 行", "第 7 行", "第 8 行", "第 9 行"} << L{};
+            << L{"有 6 行", "第 2 行", "第 5 行", "第 6 行", "第 7 行", "第 8 行", "其余 1 行"} << L{};
         QTest::newRow("desc2: refused row skipped") << Target::TWordDesc2 << "1" << L{"坏（3划）", "李（7划）"}
                                                     << L{"李|7|李（7划）"} << L{"坏（3划）"}
                                                     << L{"第 1 行"} << L{};
@@ -218,7 +218,8 @@ private slots:
                                                  << L{"第 2 行", "undone", "已导入 0 行"};
         QTest::newRow("desc2: transaction undone")
             << Target::TWordDesc2 << "1" << L{"划（1", "张（7划）", "毁（3划）", "李（7划）"} << L{}
-            << L{"划（1", "张（7划）", "毁（3划）", "李（7划）"} << L{"第 1 行"} << L{"第 3 行", "undone"};
+            << L{"划（1", "张（7划）", "毁（3划）", "李（7划）"} << L{}
+            << L{"第 3 行", "undone", "有 1 行未能导入", "第 1 行"};
     }
     void failingLines()
     {
@@ -234,12 +235,32 @@ private slots:
         const QString stopped = import(target, page);
         QTEST(tableRows(target), "rows");
         QTEST(page.memo, "memo");
-        QCOMPARE(page.skipped.size(), skipped.size());
-        for (int i = 0; i < skipped.size(); ++i)
-            QVERIFY2(page.skipped[i].contains(skipped[i]), qPrintable(page.skipped[i]));
+        QCOMPARE(page.skipped.size(), skipped.isEmpty() ? 0 : 1);
+        for (const QString& part : skipped)
+            QVERIFY2(page.skipped[0].contains(part), qPrintable(page.skipped[0]));
         QCOMPARE(stopped.isEmpty(), stop.isEmpty());
         for (const QString& part : stop)
             QVERIFY2(stopped.contains(part), qPrintable(stopped));
+    }
+
+    // A paste of 100,000 lines that all fail: one report, with the number
+    // and the first few lines, short enough to read; every line stays.
+    void everyLineOfALargePasteFails()
+    {
+        QStringList lines;
+        for (int i = 0; i < 100'000; ++i)
+            lines << QStringLiteral("无笔画%1").arg(i);
+        FakePage page;
+        page.memo = lines;
+        QCOMPARE(import(Target::TWordDesc2, page), QString());
+        QCOMPARE(page.skipped.size(), 1);
+        const QString& report = page.skipped[0];
+        for (const char* part : {"有 100000 行", "第 1 行", "第 5 行", "其余 99995 行"})
+            QVERIFY2(report.contains(QString::fromUtf8(part)), qPrintable(report));
+        QVERIFY(!report.contains(QStringLiteral("第 6 行")));
+        QVERIFY(report.size() < 1000);
+        QCOMPARE(page.memo, lines);
+        QCOMPARE(tableRows(Target::TWordDesc2), QStringList());
     }
 
     // Thousands of lines go in several transactions: a line failing far down

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -75,7 +76,7 @@ private slots:
                                                      << "TWordDesc3" << L{} << "张：x\n李：y" << B{critical};
         QTest::newRow("Button4 skips bad lines, keeps them")
             << "Button4" << "王（七划）\n张（7划）\n划李（7" << asStarted << asStarted << "TWordDesc2"
-            << L{"张|7|张（7划）"} << "王（七划）\n划李（7" << B{info, info};
+            << L{"张|7|张（7划）"} << "王（七划）\n划李（7" << B{info};
     }
     void buttons()
     {
@@ -107,6 +108,22 @@ private slots:
         }
         QTEST(kinds, "boxes");
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A paste of many lines that all fail gives one box, not a box per line.
+    void manyFailingLinesOneBox()
+    {
+        WindowFixture f;
+        QStringList lines;
+        for (int i = 0; i < 100'000; ++i)
+            lines << QStringLiteral("无笔画%1").arg(i);
+        f->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        MessageBox::takeShown();
+        f->Button4Click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("100000")), qPrintable(shown[0].text));
+        QCOMPARE(f->Memo1->document()->blockCount(), 100'000);
     }
 
     // The wait cursor while rows are written, also after a box about a

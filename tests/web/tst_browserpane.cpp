@@ -3,6 +3,7 @@
 // banner check.
 #include "support/httpserver.h"
 #include "web/banner.h"
+#include "web/bannercheck.h"
 #include "web/browserpane.h"
 #include "webtest.h"
 

@@ -66,6 +66,9 @@ private slots:
                                                  << "格式有错";
         QTest::newRow("a refused search has no default")
             << QByteArray("[hosts]\nyahoo=javascript:alert(1)\n") << Service::Yahoo << "" << "yahoo=";
+        QTest::newRow("a line of a million characters is cut short")
+            << QByteArray("[hosts]\nsite=ftp://") + QByteArray(1'000'000, 'x') + "\n" << Service::Site << ""
+            << "ftp://xxx";
     }
     void hostsFromTheSettingsFile()
     {
@@ -90,6 +93,7 @@ private slots:
             QVERIFY2(h.problem(service).contains(problemHas), qPrintable(h.problem(service)));
             QVERIFY2(h.problem(service).contains(QDir::toNativeSeparators(file)), qPrintable(h.problem(service)));
             QVERIFY(h.problem(service).contains(Hosts::key(service) + QLatin1Char('=')));
+            QVERIFY2(h.problem(service).size() < 400, "short enough for a message box");
         }
     }
 
