@@ -27,7 +27,7 @@ void TFName::buildAnalysisPage()
 
     // The current row also changes when the list is reopened empty or
     // closed, which raises no after-scroll.
-    connect(ADOQuery2, &db::Query::reopened, this, &TFName::analysisRowChanged);
+    connect(ADOQuery2.get(), &db::Query::reopened, this, &TFName::analysisRowChanged);
     connect(suiEdit1, &QLineEdit::textChanged, this, &TFName::analysisRowChanged);
     connect(suiPageControl1, &QTabWidget::currentChanged, this, [this] {
         if (analysisStale_ && suiPageControl1->currentWidget() == suiTabSheet8)
