@@ -271,6 +271,7 @@ private:
     void analysisRowChanged();
     void updateAnalysisPage();
     void showAnalysisPage();
+    QString chosenElementsHtml() const;
 
     AppPaths paths_;
     bool shown_ = false;

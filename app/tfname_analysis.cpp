@@ -29,6 +29,11 @@ void TFName::buildAnalysisPage()
     // closed, which raises no after-scroll.
     connect(ADOQuery2.get(), &db::Query::reopened, this, &TFName::analysisRowChanged);
     connect(suiEdit1, &QLineEdit::textChanged, this, &TFName::analysisRowChanged);
+    connect(analysisPage, &AnalysisPage::birthRequested, this, &TFName::openBirthDialog);
+    connect(this, &TFName::chosenElementsChanged, this, [this](analysis::ElementSet chosen) {
+        analysisPage->setChosenElements(chosen.text());
+        analysisRowChanged();
+    });
     connect(suiPageControl1, &QTabWidget::currentChanged, this, [this] {
         if (analysisStale_ && suiPageControl1->currentWidget() == suiTabSheet8)
             updateAnalysisPage();
@@ -69,12 +74,23 @@ void TFName::updateAnalysisPage()
         const analysis::WuGeOutcome outcome =
             analysis::analyseName(suiEdit1->text(), given, namingStrokes_, *wugeTables_);
         if (outcome.analysis)
-            analysisPage->showAnalysis(*outcome.analysis);
+            analysisPage->showAnalysis(*outcome.analysis, chosenElementsHtml());
         else
             analysisPage->showMessage(outcome.problem);
     } catch (const std::exception& e) {
         analysisPage->showMessage(QStringLiteral("五格算不出来：%1").arg(QString::fromUtf8(e.what())));
     }
+}
+
+// Whether the current name brings the elements chosen from the birth time:
+// the name's element characters as the list holds them, one per character.
+QString TFName::chosenElementsHtml() const
+{
+    if (chosenElements_.isEmpty())
+        return QString();
+    const QString fit = analysis::describeNameFit(ADOQuery2->text(QStringLiteral("wuxing")), chosenElements_);
+    return QStringLiteral("<p><b>生辰用字</b>（生辰分字所选：%1）：%2</p>")
+        .arg(chosenElements_.text().toHtmlEscaped(), fit.toHtmlEscaped());
 }
 
 void TFName::showAnalysisPage()

@@ -2,7 +2,9 @@
 // clicking, stepping, searching, a run) and the surname box, works only
 // while it is shown and once per turn of the event loop, and says why when
 // there is nothing to analyse.
+#include "analysis/elements.h"
 #include "app/analysispage.h"
+#include "app/birthdialog.h"
 #include "app/spinedit.h"
 #include "db/query.h"
 #include "list/namegrid.h"
@@ -11,6 +13,7 @@
 #include "support/windowfixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -211,6 +214,33 @@ private slots:
         QFETCH(QString, says);
         QVERIFY2(f.settled().contains(says), qPrintable(f.page()));
         QCOMPARE(MessageBox::takeShown().size(), 0);
+    }
+
+    // The birth time from the page: its button opens the dialog, and the
+    // elements chosen there are shown above the text and weighed against
+    // the current name (明华 is 火木 in the list).
+    void birthTimeOnThePage()
+    {
+        AnalysisWindow f;
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.showPage();
+        QVERIFY(!f.settled().contains(QStringLiteral("生辰用字")));
+
+        f->analysisPage->birthButton()->click();
+        auto* dialog = f->findChild<app::BirthDialog*>();
+        QVERIFY(dialog);
+        dialog->reject();
+
+        const auto chosen = analysis::ElementSet::fromText(QStringLiteral("水火"));
+        f->applyChosenElements(chosen);
+        QCOMPARE(MessageBox::takeShown().size(), 1);   // what the boxes became
+        QCOMPARE(f->analysisPage->findChild<QLabel*>(QStringLiteral("analysisChosenElements"))->text(),
+                 QStringLiteral("生辰分字所选五行：水、火"));
+        const QString shown = f.settled();
+        QVERIFY2(shown.contains(QStringLiteral("生辰用字")), qPrintable(shown));
+        QVERIFY2(shown.contains(analysis::describeNameFit(QStringLiteral("火木"), chosen)), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("张明华")));
     }
 };
 
