@@ -21,7 +21,11 @@ create table tWord (
     wuxing  text,
     remark  text,
     Xing    text,
-    level   integer
+    level   integer,
+    freq    integer,
+    commonness integer,
+    shengmu text,
+    yunmu   text
 );
 create index tWord_Word on tWord(Word);
 create index tWord_YD on tWord(YD);
@@ -36,9 +40,17 @@ create table tName (
     sex     text,
     xiong   integer,
     fnORln  text,
-    Flag    boolean default 0
+    Flag    boolean default 0,
+    score   integer
 );
 create index tName_Name_py on tName(Name, py);
+
+create table tBadSound (
+    reading  text,
+    word     text,
+    category text,
+    gloss    text
+);
 
 create table TXing (
     word    text,
