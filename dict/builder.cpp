@@ -1,6 +1,8 @@
 #include "builder.h"
 
+#include "badsounds.h"
 #include "error.h"
+#include "frequency.h"
 #include "lists.h"
 #include "pinyin.h"
 #include "unihan.h"
@@ -81,6 +83,7 @@ Dictionary buildDictionary(const Sources& sources)
 {
     const CuratedLists lists = readLists(sources.listFolder);
     const UnihanData unihan = readUnihan(sources.unihanFolder);
+    const QHash<char32_t, int> frequencies = readFrequencies(sources.unihanFolder);
 
     QSet<char32_t> table;
     for (const UnihanChar& c : unihan.chars)
@@ -107,6 +110,7 @@ Dictionary buildDictionary(const Sources& sources)
         note.level = levelOf(c.tableNumber);
         note.readings = readings.join(QLatin1Char(' '));
         note.gloss = c.definition;
+        note.frequency = frequencyOf(c, frequencies);
 
         // Element: by meaning where our list names the character, else by
         // its radical, else by the initial of its main reading.
@@ -153,6 +157,11 @@ Dictionary buildDictionary(const Sources& sources)
             row.unlucky = note.unluckyRule.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
             row.element = note.element;
             row.level = note.level;
+            row.frequency = note.frequency;
+            row.commonness = analysis::commonnessPoints(row.level, row.frequency);
+            const analysis::SyllableParts parts = analysis::splitSyllable(row.plain);
+            row.shengmu = parts.initial;
+            row.yunmu = parts.final;
             row.remark = QStringLiteral("%1 拼音：%2 部首：%3 笔画：%4 五行：%5")
                              .arg(word, row.py, radical, QString::number(row.strokes), row.element);
             if (!c.definition.isEmpty())
@@ -161,6 +170,15 @@ Dictionary buildDictionary(const Sources& sources)
         }
         dict.notes.append(note);
     }
+
+    // The word list reads its words with the dictionary's readings.
+    QHash<QString, QStringList> readings;
+    for (const WordRow& r : dict.rows) {
+        QStringList& plains = readings[r.word];
+        if (!plains.contains(r.plain))
+            plains << r.plain;
+    }
+    dict.badSounds = readBadSounds(sources.listFolder, readings);
     return dict;
 }
 
@@ -175,11 +193,21 @@ void writeDataFile(const Dictionary& dictionary, const QString& output)
         d.exec(QStringLiteral("begin"));
         {
             db::Statement insert = d.prepare(QStringLiteral(
-                "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level) "
-                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"));
+                "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, "
+                "freq, commonness, shengmu, yunmu) "
+                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"));
             for (const WordRow& r : dictionary.rows) {
                 insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.surname, r.sex, r.unlucky,
-                                r.element, r.remark, r.level});
+                                r.element, r.remark, r.level, r.frequency ? QVariant(r.frequency) : QVariant(),
+                                r.commonness, r.shengmu, r.yunmu});
+                insert.run();
+            }
+        }
+        {
+            db::Statement insert = d.prepare(QStringLiteral(
+                "insert into tBadSound(reading, word, category, gloss) values(?, ?, ?, ?)"));
+            for (const analysis::BadWord& w : dictionary.badSounds) {
+                insert.bindAll({w.reading, w.word, w.category, w.gloss});
                 insert.run();
             }
         }
@@ -204,10 +232,10 @@ void writeReport(const Dictionary& dictionary, const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     QTextStream out(&file);
-    out << "char\tlevel\treadings\telement\telement rule\tsurname\tsex\tunlucky\tgloss\n";
+    out << "char\tlevel\treadings\telement\telement rule\tsurname\tsex\tunlucky\tgloss\tfrequency\n";
     for (const CharNote& n : dictionary.notes) {
         out << n.word << '\t' << n.level << '\t' << n.readings << '\t' << n.element << '\t' << n.elementRule << '\t'
-            << n.surnameRule << '\t' << n.sex << '\t' << n.unluckyRule << '\t' << n.gloss << '\n';
+            << n.surnameRule << '\t' << n.sex << '\t' << n.unluckyRule << '\t' << n.gloss << '\t' << n.frequency << '\n';
     }
     if (out.status() != QTextStream::Ok || !file.flush())
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/score.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,6 +26,10 @@ struct WordRow {
     QString element;   // 金 木 水 火 土
     QString remark;
     int level = 0;     // 1, 2 or 3: the character's level in the 2013 table
+    int frequency = 0; // kFrequency 1-5, 0 for none
+    int commonness = 0;   // points for being common (analysis::commonnessPoints)
+    QString shengmu;   // initial and final of the toneless reading (analysis::splitSyllable)
+    QString yunmu;
 };
 
 // How the marks of one character were decided, for whoever reviews the lists.
@@ -36,11 +42,13 @@ struct CharNote {
     QString sex;
     QString unluckyRule;   // empty when acceptable
     QString gloss;
+    int frequency = 0;
 };
 
 struct Dictionary {
     QList<WordRow> rows;     // characters in table order, each one's main reading first
     QList<CharNote> notes;   // one per character
+    QList<analysis::BadWord> badSounds;   // bad-sounds.txt, read with the rows' readings
 };
 
 // Reads Unihan and the lists and applies the rules. Any fault of the input

@@ -102,6 +102,20 @@ const char* const kIrgSources =
 
 const char* const kVariants = "U+9533\tkTraditionalVariant\tU+9348\n";
 
+// Frequencies: 锳 has none of its own and takes that of its traditional
+// form 鍈; 婷 and 鑫 have none; 丁 is no character of the fixture.
+const char* const kDictionaryLike =
+    "U+4E01\tkFrequency\t1\n"
+    "U+4E50\tkFrequency\t2\n"
+    "U+4E50\tkPhonetic\t1030\n"
+    "U+5355\tkFrequency\t2\n"
+    "U+5F20\tkFrequency\t1\n"
+    "U+674E\tkFrequency\t1\n"
+    "U+6B7B\tkFrequency\t3\n"
+    "U+6D88\tkFrequency\t4\n"
+    "U+7EFF\tkFrequency\t3\n"
+    "U+9348\tkFrequency\t5\n";
+
 const char* const kRadicals =
     "# CJKRadicals.txt\n"
     "4; 2F03; 4E3F\n24; 2F17; 5341\n38; 2F25; 5973\n57; 2F38; 5F13\n75; 2F4A; 6728\n"
@@ -119,6 +133,7 @@ struct Fixture {
         {QStringLiteral("Unihan_IRGSources.txt.bz2"), kIrgSources},
         {QStringLiteral("Unihan_Variants.txt.bz2"), kVariants},
         {QStringLiteral("CJKRadicals.txt"), kRadicals},
+        {QStringLiteral("Unihan_DictionaryLikeData.txt.bz2"), kDictionaryLike},
     };
     QHash<QString, QByteArray> raw;   // bytes written as they are
     QHash<QString, QByteArray> lists{
@@ -131,6 +146,7 @@ struct Fixture {
         {QStringLiteral("element-chars.txt"), "火: 张\n"},
         {QStringLiteral("element-radicals.txt"), "金: 167\n水: 85\n"},
         {QStringLiteral("element-initials.txt"), "水: b p m f h\n火: d t n l\n木: g k j q\n金: z c s zh ch sh r x\n土: y w -\n"},
+        {QStringLiteral("bad-sounds.txt"), "# words\n[疾病]\n死乐(yue) 单(dan)婷  # 单 is read shàn first\n\n[骂人]\n张李\n"},
     };
 
     QString unihanFolder() const { return dir.filePath(QStringLiteral("unihan")); }
@@ -185,6 +201,8 @@ private slots:
     void bzip2ConcatenatedStreams();
     void columns();
     void remarks();
+    void frequencyAndSound();
+    void badSounds();
     void replacesOutputWhole();
     void writeFailureLeavesNoPart();
     void badInput_data();
@@ -325,6 +343,41 @@ void TestBuilder::remarks()
              }));
 }
 
+// What the score reads: how often a character is used and what that is
+// worth, and the initial and final of each reading.
+void TestBuilder::frequencyAndSound()
+{
+    Fixture fx;
+    fx.write();
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    QCOMPARE(tableRows(fx.output(),
+                       QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, shengmu, yunmu from tWord "
+                                      "where Word in ('乐', '绿', '婷', '鑫', '锳', '消') order by ID")),
+             (QStringList{
+                 "乐|le|2|15|l|e",
+                 "乐|yue|2|15||ve",      // y is no initial; yue is heard as üe
+                 "消|xiao|4|14|x|iao",
+                 "绿|lv|3|15|l|v",
+                 "绿|lu|3|15|l|u",
+                 "婷|ting|-|7|t|ing",    // level 2, no frequency
+                 "鑫|xin|-|7|x|in",
+                 "锳|ying|5|3||ing",     // level 3; the frequency of its traditional form 鍈
+             }));
+}
+
+void TestBuilder::badSounds()
+{
+    Fixture fx;
+    fx.write();
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select reading, word, category, gloss from tBadSound order by rowid")),
+             (QStringList{
+                 "si yue|死乐|疾病|听起来像「死乐」",
+                 "dan ting|单婷|疾病|听起来像「单婷」",
+                 "zhang li|张李|骂人|听起来像「张李」",
+             }));
+}
+
 void TestBuilder::replacesOutputWhole()
 {
     Fixture fx;
@@ -403,6 +456,29 @@ void TestBuilder::badInput_data()
                                               << QStringList{"surnames.txt:1: 单 has no reading dàn"};
     QTest::newRow("reading without character") << "surnames.txt" << QByteArray("(shàn)\n") << false
                                                << QStringList{"surnames.txt:1:", "must follow a character"};
+    QTest::newRow("frequency file missing") << "Unihan_DictionaryLikeData.txt.bz2" << QByteArray() << false
+                                            << QStringList{"Unihan_DictionaryLikeData.txt.bz2 is missing"};
+    QTest::newRow("frequency out of range")
+        << "Unihan_DictionaryLikeData.txt.bz2" << QByteArray("U+4E50\tkFrequency\t9\n") << false
+        << QStringList{"Unihan_DictionaryLikeData.txt.bz2: kFrequency of U+4E50 is \"9\""};
+    QTest::newRow("word list missing") << "bad-sounds.txt" << QByteArray() << false
+                                       << QStringList{"bad-sounds.txt is missing"};
+    QTest::newRow("bad word outside the dictionary")
+        << "bad-sounds.txt" << QByteArray("[骂人]\n张李 张娜\n") << false
+        << QStringList{"bad-sounds.txt:2: in \"张娜\" 娜 is not a character of the dictionary"};
+    QTest::newRow("bad word read as its character cannot be")
+        << "bad-sounds.txt" << QByteArray("[骂人]\n\n单(dun)李\n") << false
+        << QStringList{"bad-sounds.txt:3: in \"单(dun)李\" 单 has no reading dun (its readings: shan chan dan)"};
+    QTest::newRow("bad word's reading with tone") << "bad-sounds.txt" << QByteArray("[骂人]\n单(dān)李\n") << false
+                                                  << QStringList{"bad-sounds.txt:2:", "pinyin without tone"};
+    QTest::newRow("reading before any character") << "bad-sounds.txt" << QByteArray("[骂人]\n(dan)李\n") << false
+                                                  << QStringList{"bad-sounds.txt:2:", "must follow a character"};
+    QTest::newRow("bad word of one character") << "bad-sounds.txt" << QByteArray("[骂人]\n死\n") << false
+                                               << QStringList{"bad-sounds.txt:2: \"死\" is not a word of two or more"};
+    QTest::newRow("bad word twice") << "bad-sounds.txt" << QByteArray("[骂人]\n张李\n[疾病]\n死乐 张李\n") << false
+                                    << QStringList{"bad-sounds.txt:4: 张李 is listed twice (also at line 2)"};
+    QTest::newRow("bad word without category") << "bad-sounds.txt" << QByteArray("# words\n张李\n") << false
+                                               << QStringList{"bad-sounds.txt:2: words must follow a category line"};
     QTest::newRow("gloss pattern not a word") << "unlucky-glosses.txt" << QByteArray("die\n(death)\n") << false
                                               << QStringList{"unlucky-glosses.txt:2:"};
 }
