@@ -1,7 +1,7 @@
 #include "scoresql.h"
 
-#include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 namespace generate {
 
@@ -21,73 +21,45 @@ qint64 pack(const QList<int>& points)
     return packed;
 }
 
-int slotsFor(int needed) { return qMax(8, (needed + 7) / 8 * 8); }
+// The parameters of the expression, numbered on from the statement's own.
+struct Parameters {
+    int next;
+    QVariantList values;
+    QString operator()(const QVariant& value)
+    {
+        values << value;
+        return QStringLiteral("?%1").arg(next++);
+    }
+};
+
+int firstParameter(RunKind kind) { return kind == RunKind::TwoCharacters ? 11 : 10; }
 
 } // namespace
 
-int scoreParameterCount(int badSlots) { return badSlots + 14 + wugeIntegers; }
-
-QString scoreExpression(int p, int badSlots, const QString& strokes)
-{
-    // The parameters, numbered from p (see statementScore).
-    int n = p;
-    const auto next = [&n] { return QStringLiteral("?%1").arg(n++); };
-    const QString cap = next();
-    QStringList bad;
-    for (int i = 0; i < badSlots; ++i)
-        bad << next();
-    const QString common = next(), soundBase = next(), tones = next();
-    const QString firstPlain = next(), firstWord = next(), firstInitial = next(), firstFinal = next();
-    const QString surname1 = next(), surname1Points = next(), surname2 = next(), surname2Points = next();
-    QStringList wuge;
-    for (int i = 0; i < wugeIntegers; ++i)
-        wuge << QStringLiteral("when %1 then %2").arg(i).arg(next());
-    const QString meaningBase = next(), otherSex = next();
-
-    const QString x = strokes;
-    // Written out piece by piece: SQL's % would read as a placeholder of arg().
-    return QStringLiteral("min(") + cap + QStringLiteral(", ")
-        // the caps: a bad-sounding reading, an unlucky character
-        + QStringLiteral("case when PY1 in (") + bad.join(QLatin1Char(',')) + QStringLiteral(") then ")
-        + QString::number(analysis::homophoneCap) + QStringLiteral(" when xiong='1' then ")
-        + QString::number(analysis::unluckyCap) + QStringLiteral(" else 100 end, ")
-        // commonness
-        + common + QStringLiteral("+commonness")
-        // sound: the tones, the pair with the first character, repeats of the surname
-        + QStringLiteral("+max(0, ") + soundBase + QStringLiteral("-((") + tones + QStringLiteral(">>(YD*5))&31)")
-        + QStringLiteral("-case when PY1=") + firstPlain + QStringLiteral(" then (case when Word=") + firstWord
-        + QStringLiteral(" then 0 else 10 end) when shengmu=") + firstInitial + QStringLiteral(" then 5 when yunmu=")
-        + firstFinal + QStringLiteral(" then 5 else 0 end")
-        + QStringLiteral("-case PY1 when ") + surname1 + QStringLiteral(" then ") + surname1Points
-        + QStringLiteral(" when ") + surname2 + QStringLiteral(" then ") + surname2Points + QStringLiteral(" else 0 end)")
-        // 五格 and 三才 by the stroke count
-        + QStringLiteral("+(((case ") + x + QStringLiteral("/%1 ").arg(entriesPerInteger) + wuge.join(QLatin1Char(' '))
-        + QStringLiteral(" else 0 end)>>(") + x + QStringLiteral("%") + QString::number(entriesPerInteger) + QStringLiteral("*%1))&31)").arg(bitsPerEntry)
-        // meaning: characters of the other sex
-        + QStringLiteral("+") + meaningBase + QStringLiteral("-case sex when ") + otherSex + QStringLiteral(" then ")
-        + QString::number(analysis::otherSexPoints) + QStringLiteral(" else 0 end)");
-}
-
-StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& first, const WugeBySecondStrokes& wuge)
+StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& first, const WugeBySecondStrokes& wuge,
+                              RunKind kind, const QString& strokes)
 {
     using analysis::Spoken;
     QList<Spoken> surname;
     for (const analysis::CharInfo& c : run.surname)
         surname << c.spoken();
     const Spoken f = first.spoken();
+    const QList<Spoken> surnameFirst = surname + QList<Spoken>{f};
     const int givenStart = int(surname.size());
+    Parameters p{firstParameter(kind), {}};
 
-    // The caps that the surname with the first character already brings.
+    // What the surname with the first character already brings: a bad
+    // sound and an unlucky character hold every name down; and the second
+    // readings after which the whole name, or the given name, reads like a
+    // word of the list.
     int cap = 100;
     if (first.unlucky)
         cap = analysis::unluckyCap;
     QStringList badSeconds;
     if (run.badSounds) {
-        if (!run.badSounds->find(analysis::readingKey(surname + QList<Spoken>{f})).isEmpty())
+        if (!run.badSounds->find(analysis::readingKey(surnameFirst)).isEmpty())
             cap = analysis::homophoneCap;
-        // The second readings after which the whole name, or the given name,
-        // reads like a word of the list.
-        for (const QString& prefix : {analysis::readingKey(surname + QList<Spoken>{f}), f.plain}) {
+        for (const QString& prefix : {analysis::readingKey(surnameFirst), f.plain}) {
             for (const QString& x : run.badSounds->endingsAfter(prefix)) {
                 if (!badSeconds.contains(x))
                     badSeconds << x;
@@ -95,31 +67,33 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
         }
     }
 
-    StatementScore s;
-    s.badSlots = slotsFor(int(badSeconds.size()));
-    s.values << cap;
-    for (int i = 0; i < s.badSlots; ++i)
-        s.values << (i < badSeconds.size() ? QVariant(badSeconds.at(i)) : QVariant());
-    s.values << analysis::commonnessPoints(first.level, first.frequency);
+    // Commonness of the first character, and the meaning part when no sex
+    // is chosen: the same for every name of the statement.
+    const QString other = analysis::otherSexMark(run.sex);
+    QString total = p(analysis::commonnessPoints(first.level, first.frequency)
+                      + (other.isEmpty() ? analysis::meaningMax : 0))
+        + QStringLiteral("+commonness");
 
-    // The pairs of the surname with the first character lose the same
-    // points in every name of the statement.
-    s.values << analysis::soundMax - analysis::pairPenalty(surname + QList<Spoken>{f}, givenStart);
+    // Sound: the pairs of the surname with the first character cost the
+    // same in every name; the tones by the second tone, from a packed
+    // table; the pair of the two given characters; the surname's
+    // syllables again in the second character.
+    const int soundBase = analysis::soundMax - analysis::pairPenalty(surnameFirst, givenStart);
     QList<int> tonePoints;
     for (int t = 0; t <= 4; ++t)
-        tonePoints << analysis::tonePenalty(surname + QList<Spoken>{f, Spoken{QString(), QString(), t}});
-    s.values << pack(tonePoints);
-
+        tonePoints << analysis::tonePenalty(surnameFirst + QList<Spoken>{Spoken{QString(), QString(), t}});
+    QString sound = p(soundBase) + QStringLiteral("-((") + p(pack(tonePoints)) + QStringLiteral(">>(YD*5))&31)");
     const analysis::SyllableParts parts = analysis::splitSyllable(f.plain);
-    s.values << f.plain << f.word << (parts.initial.isEmpty() ? QVariant() : QVariant(parts.initial)) << parts.final;
-
-    // The surname's syllables are never beside the second character: the
-    // same syllable there costs the points of a repeat at a distance.
-    QList<QString> plains;
+    sound += QStringLiteral("-case when PY1=") + p(f.plain) + QStringLiteral(" then (case when Word=") + p(f.word)
+        + QStringLiteral(" then 0 else 10 end)");
+    if (!parts.initial.isEmpty())
+        sound += QStringLiteral(" when shengmu=") + p(parts.initial) + QStringLiteral(" then 5");
+    sound += QStringLiteral(" when yunmu=") + p(parts.final) + QStringLiteral(" then 5 else 0 end");
+    // The surname's syllables are never beside the second character.
+    QStringList plains;
     QList<int> points;
     for (const Spoken& sp : surname) {
-        const Spoken probe{QString(), sp.plain, 0};
-        const int lost = analysis::pairFault(sp, probe, false, false).points;
+        const int lost = analysis::pairFault(sp, Spoken{QString(), sp.plain, 0}, false, false).points;
         const qsizetype at = plains.indexOf(sp.plain);
         if (at >= 0) {
             points[at] += lost;
@@ -128,34 +102,75 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
             points << lost;
         }
     }
-    for (int i = 0; i < 2; ++i) {
-        s.values << (i < plains.size() ? QVariant(plains.at(i)) : QVariant());
-        s.values << (i < points.size() ? points.at(i) : 0);
+    int mostLost = *std::max_element(tonePoints.cbegin(), tonePoints.cend()) + 10;
+    sound += QStringLiteral("-case PY1");
+    for (qsizetype i = 0; i < plains.size(); ++i) {
+        sound += QStringLiteral(" when ") + p(plains.at(i)) + QStringLiteral(" then ") + p(points.at(i));
+        mostLost += points.at(i);
     }
+    sound += QStringLiteral(" else 0 end");
+    // The part never falls below 0; only a statement where it could pays
+    // for the check.
+    total += soundBase >= mostLost ? QStringLiteral("+(") + sound + QLatin1Char(')')
+                                   : QStringLiteral("+max(0, ") + sound + QLatin1Char(')');
 
+    // 五格 and 三才 by the second character's stroke count, from packed tables.
     QList<int> wugePoints;
-    for (int strokes = 0; strokes < wugeIntegers * entriesPerInteger; ++strokes)
-        wugePoints << (strokes >= 1 && strokes <= scoreMaxStrokes ? analysis::wugePoints(wuge(strokes)) : 0);
+    for (int s = 0; s < wugeIntegers * entriesPerInteger; ++s)
+        wugePoints << (s >= 1 && s <= scoreMaxStrokes ? analysis::wugePoints(wuge(s)) : 0);
+    total += QStringLiteral("+(((case %1/%2").arg(strokes).arg(entriesPerInteger);
     for (int i = 0; i < wugeIntegers; ++i)
-        s.values << pack(wugePoints.mid(i * entriesPerInteger, entriesPerInteger));
+        total += QStringLiteral(" when %1 then ").arg(i) + p(pack(wugePoints.mid(i * entriesPerInteger, entriesPerInteger)));
+    total += QStringLiteral(" else 0 end)>>(") + strokes + QStringLiteral("%") + QString::number(entriesPerInteger)
+        + QStringLiteral("*%1))&31)").arg(bitsPerEntry);
 
-    const QString other = analysis::otherSexMark(run.sex);
-    s.values << analysis::meaningPoints({first}, run.sex) << (other.isEmpty() ? QVariant() : QVariant(other));
+    // Meaning: the characters of the other sex, when a sex is chosen.
+    if (!other.isEmpty())
+        total += QLatin1Char('+') + p(analysis::meaningPoints({first}, run.sex)) + QStringLiteral("-case sex when ")
+            + p(other) + QStringLiteral(" then %1 else 0 end").arg(analysis::otherSexPoints);
+
+    // The caps: a bad-sounding reading, an unlucky character.
+    const auto capped = [&](int limit) { return QStringLiteral("min(%1, %2)").arg(limit).arg(total); };
+    QString badSecond;
+    if (!badSeconds.isEmpty()) {
+        QStringList places;
+        for (const QString& x : badSeconds)
+            places << p(x);
+        badSecond = QStringLiteral("PY1 in (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    StatementScore s;
+    if (cap == analysis::homophoneCap)
+        s.expression = capped(analysis::homophoneCap);
+    else if (cap == analysis::unluckyCap && badSecond.isEmpty())
+        s.expression = capped(analysis::unluckyCap);
+    else if (cap == analysis::unluckyCap)
+        s.expression = QStringLiteral("case when ") + badSecond + QStringLiteral(" then ")
+            + capped(analysis::homophoneCap) + QStringLiteral(" else ") + capped(analysis::unluckyCap)
+            + QStringLiteral(" end");
+    else
+        s.expression = QStringLiteral("case ")
+            + (badSecond.isEmpty() ? QString()
+                                   : QStringLiteral("when ") + badSecond + QStringLiteral(" then ")
+                                         + capped(analysis::homophoneCap) + QLatin1Char(' '))
+            + QStringLiteral("when xiong='1' then ") + capped(analysis::unluckyCap) + QStringLiteral(" else ") + total
+            + QStringLiteral(" end");
+    s.values = p.values;
     return s;
 }
 
-QString scoredRowStatement(RunKind kind, const QString& filter, int badSlots, const QString& strokeColumn)
+QString scoredRowStatement(RunKind kind, const QString& filter, const StatementScore& score)
 {
     static const QString columns = QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,score) ");
     if (kind == RunKind::OneCharacter)
         return columns + QStringLiteral("values(?,?,?,?,?,?,?,?,?,?)");
     QString s = columns
         + QStringLiteral("select ?1||Word,(?2||PY),(?3||cast(YD as text)),(?4||PY1),(?5||wuxing) ,(?6+strokes) ,"
-                         "(?7||fnORln) ,(?8||sex) ,(?9+xiong) ,");
+                         "(?7||fnORln) ,(?8||sex) ,(?9+xiong) ,")
+        + score.expression;
     if (kind == RunKind::TwoCharacters)
-        s += scoreExpression(11, badSlots, strokeColumn) + QStringLiteral(" from tWord where yd=?10 ") + filter;
+        s += QStringLiteral(" from tWord where yd=?10 ") + filter;
     else
-        s += scoreExpression(10, badSlots, strokeColumn) + QStringLiteral(" from tWord where   1=1 ") + filter;
+        s += QStringLiteral(" from tWord where   1=1 ") + filter;
     return s;
 }
 

@@ -29,34 +29,33 @@ struct ScoreRun {
 using WugeBySecondStrokes = std::function<analysis::WugeClasses(int strokes)>;
 
 // Stroke counts from 1 to this are looked up in the bound tables; a
-// character with more strokes (the table has none) gets no 五格 points.
+// character with more strokes (the dictionary has none) gets no 五格 points.
 constexpr int scoreMaxStrokes = 59;
 
-// The values of one statement: those of the expression, in order, and how
-// many places for the second readings that sound bad it needs.
+// The score of the names of one row statement: the expression over the
+// columns of tWord (the second character) and the values of its
+// parameters, which are numbered after the statement's own. The shape of
+// the expression follows the first character: a part that cannot apply is
+// left out, so that every name pays only for what it needs. Prepare the
+// statement anew when the text changes from one first character to the
+// next (a few hundred prepares a run cost a few milliseconds).
 struct StatementScore {
+    QString expression;
     QVariantList values;
-    int badSlots = 0;
 };
 
-// The score expression over the columns of tWord (the second character).
-// Its parameters are numbered from `firstParameter`; `badSlots` places
-// hold the second readings that make the name sound bad (a multiple of 8;
-// see StatementScore). `strokeColumn` is the column whose counts the 五格
+// For the row statement of `kind` (a two-character kind) and the first
+// character `first`. `strokeColumn` is the column whose counts the 五格
 // analysis uses.
-QString scoreExpression(int firstParameter, int badSlots, const QString& strokeColumn = QStringLiteral("strokes"));
-int scoreParameterCount(int badSlots);
-
-// The values for the statement of the first character `first`.
-StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& first, const WugeBySecondStrokes& wuge);
+StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& first, const WugeBySecondStrokes& wuge,
+                              RunKind kind, const QString& strokeColumn = QStringLiteral("strokes"));
 
 // A run's row statement with the score in the new column tName.score: the
 // statement of generate::rowStatement with the expression added. Its
 // values are the nine of the first character, for the two-character
-// tone-pattern kind the second tone, then the expression's values; the
-// one-character kind takes the score, computed by analysis::scoreName, as
-// a tenth value.
-QString scoredRowStatement(RunKind kind, const QString& filter, int badSlots,
-                           const QString& strokeColumn = QStringLiteral("strokes"));
+// tone-pattern kind the second tone, then the expression's values. The
+// one-character kind takes the score (analysis::scoreName) as a tenth
+// value and no expression.
+QString scoredRowStatement(RunKind kind, const QString& filter, const StatementScore& score = {});
 
 } // namespace generate

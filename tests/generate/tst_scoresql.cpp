@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/schema.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -153,15 +154,16 @@ void TestScoreSql::sameAsModel()
     db_.exec(QStringLiteral("begin"));
     db_.exec(QStringLiteral("delete from tName"));
     QHash<QString, int> expected;   // Name|PY -> the model's score
-    QSet<int> slotCounts;
+    QSet<QString> shapes;
     for (const Row& first : dictionary()) {
         if (!filter.isEmpty() && first.xiong != QLatin1String("0"))
             continue;
         const CharInfo f = infoOf(first);
         const generate::StatementScore score = generate::statementScore(
-            run, f, [&](int strokes) { return classesFor(first.strokes, strokes); });
-        slotCounts.insert(score.badSlots);
-        db::Statement st = db_.prepare(generate::scoredRowStatement(runKind, filter, score.badSlots));
+            run, f, [&](int strokes) { return classesFor(first.strokes, strokes); }, runKind);
+        const QString sql = generate::scoredRowStatement(runKind, filter, score);
+        shapes.insert(QString(sql).remove(QRegularExpression(QStringLiteral("\\?\\d+"))));
+        db::Statement st = db_.prepare(sql);
         // The first character's values as the run reads them: every one as text.
         QVariantList values{first.word, first.py, QString::number(first.tone), first.plain, "木",
                             QString::number(first.strokes), "0", first.sex, first.xiong};
@@ -195,7 +197,9 @@ void TestScoreSql::sameAsModel()
             wrong << QStringLiteral("%1: SQL %2, model %3").arg(it.key()).arg(actual.value(it.key(), -1)).arg(it.value());
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(QLatin1Char('\n'))));
-    QVERIFY2(slotCounts.contains(16), "the endings after 思 need a second set of places");
+    // The expression takes several shapes: with and without the caps, the
+    // floor of the sound part, the second readings that sound bad.
+    QVERIFY2(shapes.size() >= 4, qPrintable(QString::number(shapes.size())));
 
     // The scores spread: every part has its say somewhere in the table.
     QVERIFY(QSet<int>(expected.cbegin(), expected.cend()).size() > 5);
@@ -204,7 +208,7 @@ void TestScoreSql::sameAsModel()
 void TestScoreSql::oneCharacterTakesTheModelsScore()
 {
     db_.exec(QStringLiteral("delete from tName"));
-    db::Statement st = db_.prepare(generate::scoredRowStatement(generate::RunKind::OneCharacter, QString(), 8));
+    db::Statement st = db_.prepare(generate::scoredRowStatement(generate::RunKind::OneCharacter, QString()));
     st.bindAll({"明", "míng", 2, "ming", 8, "0", "男", "0", 0, 87});
     st.run();
     QCOMPARE(db_.scalar(QStringLiteral("select score from tName where Name = '明'")).toInt(), 87);
@@ -213,16 +217,14 @@ void TestScoreSql::oneCharacterTakesTheModelsScore()
 void TestScoreSql::expressionNeedsItsValues()
 {
     const generate::ScoreRun run{{CharInfo{"张", "zhang", 1}}, Sex::None, nullptr};
-    const generate::StatementScore s = generate::statementScore(run, infoOf(dictionary().at(4)),
-                                                                [](int) { return analysis::WugeClasses{}; });
-    QCOMPARE(s.badSlots, 8);   // no word list: the places stay empty
-    QCOMPARE(int(s.values.size()), generate::scoreParameterCount(s.badSlots));
-    db::Statement st = db_.prepare(QStringLiteral("select ") + generate::scoreExpression(1, s.badSlots)
+    const generate::StatementScore s = generate::statementScore(
+        run, infoOf(dictionary().at(4)), [](int) { return analysis::WugeClasses{}; }, generate::RunKind::AnyCombination);
+    db::Statement st = db_.prepare(QStringLiteral("select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ") + s.expression
                                    + QStringLiteral(" from tWord where Word = '华'"));
-    st.bindAll(s.values);
+    st.bindAll(QVariantList(9) + s.values);
     QVERIFY(st.step());
     // 张明华: 30 common, 24 sound (all level tones), 25 五格, 10 meaning.
-    QCOMPARE(st.int64(0), 89);
+    QCOMPARE(st.int64(9), 89);
 }
 
 QTEST_GUILESS_MAIN(TestScoreSql)
