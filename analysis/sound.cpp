@@ -17,8 +17,34 @@ QString toneName(int tone)
 // The final as a parent reads it in pinyin: ü rather than v.
 QString shownFinal(const QString& final)
 {
+    if (final == QLatin1String("-i"))
+        return QStringLiteral("i");
     QString f = final;
     return f.replace(QLatin1Char('v'), QChar(0x00FC));
+}
+
+const QStringList& initials()
+{
+    static const QStringList list{
+        QString(),           QStringLiteral("b"),  QStringLiteral("p"),  QStringLiteral("m"),
+        QStringLiteral("f"), QStringLiteral("d"),  QStringLiteral("t"),  QStringLiteral("n"),
+        QStringLiteral("l"), QStringLiteral("g"),  QStringLiteral("k"),  QStringLiteral("h"),
+        QStringLiteral("j"), QStringLiteral("q"),  QStringLiteral("x"),  QStringLiteral("zh"),
+        QStringLiteral("ch"), QStringLiteral("sh"), QStringLiteral("r"), QStringLiteral("z"),
+        QStringLiteral("c"), QStringLiteral("s"),
+    };
+    return list;
+}
+
+// Every final of Mandarin as splitSyllable writes it; a place never changes
+// once given, since data files hold the numbers.
+const QStringList& finals()
+{
+    static const QStringList list = QStringLiteral(
+        "- a o e i -i u v ai ei ao ou an en ang eng ong er ia io ie iao iu ian in iang ing iong "
+        "ua uo uai ui uan un uang ueng ve van vn m n ng")
+                                        .split(QLatin1Char(' '));
+    return list;
 }
 
 } // namespace
@@ -63,8 +89,21 @@ SyllableParts splitSyllable(const QString& s)
         // After j, q and x pinyin writes ü as u.
         rest[0] = QLatin1Char('v');
     }
+    // The i after z, c, s, zh, ch, sh and r.
+    if (rest == QLatin1String("i") && QStringLiteral("z c s zh ch sh r").split(QLatin1Char(' ')).contains(p.initial))
+        rest = QStringLiteral("-i");
     p.final = rest;
     return p;
+}
+
+int soundCode(const QString& plain)
+{
+    const SyllableParts p = splitSyllable(plain);
+    const qsizetype initial = initials().indexOf(p.initial);
+    const qsizetype final = finals().indexOf(p.final);
+    if (initial < 0 || final <= 0)
+        return -1;
+    return int(initial) * soundCodeInitialFactor + int(final);
 }
 
 SoundFault toneFault(const QList<Spoken>& name)

@@ -10,11 +10,22 @@ namespace analysis {
 // sounds: "yang" is heard as the final "iang", "wei" as "ui", "yu" and
 // "ju" as "v" (ü). So two syllables sound alike exactly when both parts
 // are equal, and the split of different syllables differs.
+// The i of zi, ci, si, zhi, chi, shi and ri is another vowel than that of
+// li and does not rhyme with it: its final is written "-i".
 struct SyllableParts {
     QString initial;   // "zh", "b", ...; empty when there is none
-    QString final;     // "ang", "iang", "v", "ng" ...
+    QString final;     // "ang", "iang", "v", "-i", "ng" ...
 };
 SyllableParts splitSyllable(const QString& plain);
+
+// The syllable as one number, for the generator's statements, which
+// compare numbers faster than texts: the place of its initial among the
+// 21 initials (0 for none) times 64, plus the place of its final among
+// the finals of Mandarin (from 1). Equal syllables have equal numbers,
+// equal initials equal number / 64, equal finals equal number % 64.
+// -1 for a syllable whose final is not one of Mandarin's.
+int soundCode(const QString& plain);
+constexpr int soundCodeInitialFactor = 64;
 
 // Level tones (平) are the first and the second; the third, the fourth
 // and the neutral tone are oblique (仄).

@@ -24,8 +24,7 @@ create table tWord (
     level   integer,
     freq    integer,
     commonness integer,
-    shengmu text,
-    yunmu   text
+    sound   integer
 );
 create index tWord_Word on tWord(Word);
 create index tWord_YD on tWord(YD);

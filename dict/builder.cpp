@@ -159,9 +159,11 @@ Dictionary buildDictionary(const Sources& sources)
             row.level = note.level;
             row.frequency = note.frequency;
             row.commonness = analysis::commonnessPoints(row.level, row.frequency);
-            const analysis::SyllableParts parts = analysis::splitSyllable(row.plain);
-            row.shengmu = parts.initial;
-            row.yunmu = parts.final;
+            row.sound = analysis::soundCode(row.plain);
+            if (row.sound < 0)
+                throw Error(QStringLiteral("Unihan_Readings.txt.bz2: the reading \"%1\" of %2 has a final the score "
+                                           "does not know (analysis/sound.cpp lists them)")
+                                .arg(row.py, word));
             row.remark = QStringLiteral("%1 拼音：%2 部首：%3 笔画：%4 五行：%5")
                              .arg(word, row.py, radical, QString::number(row.strokes), row.element);
             if (!c.definition.isEmpty())
@@ -194,12 +196,12 @@ void writeDataFile(const Dictionary& dictionary, const QString& output)
         {
             db::Statement insert = d.prepare(QStringLiteral(
                 "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, "
-                "freq, commonness, shengmu, yunmu) "
-                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"));
+                "freq, commonness, sound) "
+                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)"));
             for (const WordRow& r : dictionary.rows) {
                 insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.surname, r.sex, r.unlucky,
                                 r.element, r.remark, r.level, r.frequency ? QVariant(r.frequency) : QVariant(),
-                                r.commonness, r.shengmu, r.yunmu});
+                                r.commonness, r.sound});
                 insert.run();
             }
         }

@@ -28,8 +28,7 @@ struct WordRow {
     int level = 0;     // 1, 2 or 3: the character's level in the 2013 table
     int frequency = 0; // kFrequency 1-5, 0 for none
     int commonness = 0;   // points for being common (analysis::commonnessPoints)
-    QString shengmu;   // initial and final of the toneless reading (analysis::splitSyllable)
-    QString yunmu;
+    int sound = 0;     // initial and final of the toneless reading as one number (analysis::soundCode)
 };
 
 // How the marks of one character were decided, for whoever reviews the lists.

@@ -37,8 +37,9 @@ int firstParameter(RunKind kind) { return kind == RunKind::TwoCharacters ? 11 : 
 } // namespace
 
 StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& first, const WugeBySecondStrokes& wuge,
-                              RunKind kind, const QString& strokes)
+                              RunKind kind, int secondTone)
 {
+    const QString& strokes = run.strokeColumn;
     using analysis::Spoken;
     QList<Spoken> surname;
     for (const analysis::CharInfo& c : run.surname)
@@ -75,44 +76,54 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
         + QStringLiteral("+commonness");
 
     // Sound: the pairs of the surname with the first character cost the
-    // same in every name; the tones by the second tone, from a packed
-    // table; the pair of the two given characters; the surname's
-    // syllables again in the second character.
-    const int soundBase = analysis::soundMax - analysis::pairPenalty(surnameFirst, givenStart);
+    // same in every name; the tones by the second tone (the same for all in
+    // a tone-pattern run, else from a packed table); the pair of the two
+    // given characters; the surname's syllables again in the second one.
+    // Syllables are compared as numbers (tWord.sound, analysis::soundCode).
+    int soundBase = analysis::soundMax - analysis::pairPenalty(surnameFirst, givenStart);
     QList<int> tonePoints;
     for (int t = 0; t <= 4; ++t)
         tonePoints << analysis::tonePenalty(surnameFirst + QList<Spoken>{Spoken{QString(), QString(), t}});
-    QString sound = p(soundBase) + QStringLiteral("-((") + p(pack(tonePoints)) + QStringLiteral(">>(YD*5))&31)");
-    const analysis::SyllableParts parts = analysis::splitSyllable(f.plain);
-    sound += QStringLiteral("-case when PY1=") + p(f.plain) + QStringLiteral(" then (case when Word=") + p(f.word)
+    int mostLost = 10;
+    QString sound;
+    if (kind == RunKind::TwoCharacters) {
+        soundBase -= tonePoints.value(secondTone);
+    } else {
+        sound = QStringLiteral("-((") + p(pack(tonePoints)) + QStringLiteral(">>(YD*5))&31)");
+        mostLost += *std::max_element(tonePoints.cbegin(), tonePoints.cend());
+    }
+    const int firstSound = analysis::soundCode(f.plain);
+    sound += QStringLiteral("-case when sound=") + p(firstSound) + QStringLiteral(" then (case when Word=") + p(f.word)
         + QStringLiteral(" then 0 else 10 end)");
-    if (!parts.initial.isEmpty())
-        sound += QStringLiteral(" when shengmu=") + p(parts.initial) + QStringLiteral(" then 5");
-    sound += QStringLiteral(" when yunmu=") + p(parts.final) + QStringLiteral(" then 5 else 0 end");
+    if (!analysis::splitSyllable(f.plain).initial.isEmpty())
+        sound += QStringLiteral(" when sound/%1=").arg(analysis::soundCodeInitialFactor)
+            + p(firstSound / analysis::soundCodeInitialFactor) + QStringLiteral(" then 5");
+    sound += QStringLiteral(" when sound%") + QString::number(analysis::soundCodeInitialFactor) + QLatin1Char('=')
+        + p(firstSound % analysis::soundCodeInitialFactor) + QStringLiteral(" then 5 else 0 end");
     // The surname's syllables are never beside the second character.
-    QStringList plains;
+    QList<int> codes;
     QList<int> points;
     for (const Spoken& sp : surname) {
         const int lost = analysis::pairFault(sp, Spoken{QString(), sp.plain, 0}, false, false).points;
-        const qsizetype at = plains.indexOf(sp.plain);
+        const qsizetype at = codes.indexOf(analysis::soundCode(sp.plain));
         if (at >= 0) {
             points[at] += lost;
         } else {
-            plains << sp.plain;
+            codes << analysis::soundCode(sp.plain);
             points << lost;
         }
     }
-    int mostLost = *std::max_element(tonePoints.cbegin(), tonePoints.cend()) + 10;
-    sound += QStringLiteral("-case PY1");
-    for (qsizetype i = 0; i < plains.size(); ++i) {
-        sound += QStringLiteral(" when ") + p(plains.at(i)) + QStringLiteral(" then ") + p(points.at(i));
+    sound += QStringLiteral("-case sound");
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        sound += QStringLiteral(" when ") + p(codes.at(i)) + QStringLiteral(" then ") + p(points.at(i));
         mostLost += points.at(i);
     }
     sound += QStringLiteral(" else 0 end");
     // The part never falls below 0; only a statement where it could pays
     // for the check.
-    total += soundBase >= mostLost ? QStringLiteral("+(") + sound + QLatin1Char(')')
-                                   : QStringLiteral("+max(0, ") + sound + QLatin1Char(')');
+    const QString base = p(soundBase);
+    total += soundBase >= mostLost ? QStringLiteral("+(") + base + sound + QLatin1Char(')')
+                                   : QStringLiteral("+max(0, ") + base + sound + QLatin1Char(')');
 
     // 五格 and 三才 by the second character's stroke count, from packed tables.
     QList<int> wugePoints;
@@ -135,8 +146,8 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
     if (!badSeconds.isEmpty()) {
         QStringList places;
         for (const QString& x : badSeconds)
-            places << p(x);
-        badSecond = QStringLiteral("PY1 in (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
+            places << p(analysis::soundCode(x));
+        badSecond = QStringLiteral("sound in (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     StatementScore s;
     if (cap == analysis::homophoneCap)
@@ -147,13 +158,17 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
         s.expression = QStringLiteral("case when ") + badSecond + QStringLiteral(" then ")
             + capped(analysis::homophoneCap) + QStringLiteral(" else ") + capped(analysis::unluckyCap)
             + QStringLiteral(" end");
+    else if (run.unluckyLeftOut && badSecond.isEmpty())
+        s.expression = total;
     else
         s.expression = QStringLiteral("case ")
             + (badSecond.isEmpty() ? QString()
                                    : QStringLiteral("when ") + badSecond + QStringLiteral(" then ")
                                          + capped(analysis::homophoneCap) + QLatin1Char(' '))
-            + QStringLiteral("when xiong='1' then ") + capped(analysis::unluckyCap) + QStringLiteral(" else ") + total
-            + QStringLiteral(" end");
+            + (run.unluckyLeftOut ? QString()
+                                  : QStringLiteral("when xiong='1' then ") + capped(analysis::unluckyCap)
+                                        + QLatin1Char(' '))
+            + QStringLiteral("else ") + total + QStringLiteral(" end");
     s.values = p.values;
     return s;
 }

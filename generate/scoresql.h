@@ -14,14 +14,16 @@ namespace generate {
 // everything that depends on them alone is worked out here once per
 // statement and bound; the expression adds, for every second character,
 // what its columns of tWord (precomputed when the dictionary is built:
-// commonness, shengmu, yunmu) bring. The result equals analysis::scoreName
-// for every name.
+// commonness, sound) bring. The result equals analysis::scoreName for
+// every name.
 
 // What a run's scores depend on besides the characters.
 struct ScoreRun {
     QList<analysis::CharInfo> surname;   // one or two characters, with their readings
     analysis::Sex sex = analysis::Sex::None;
     const analysis::BadSounds* badSounds = nullptr;   // must outlive the run
+    bool unluckyLeftOut = false;   // the run keeps only characters whose xiong is "0" ("去凶")
+    QString strokeColumn = QStringLiteral("strokes");   // the counts the 五格 analysis uses
 };
 
 // The 五格 and 三才 classes of the full name whose second given-name
@@ -45,10 +47,10 @@ struct StatementScore {
 };
 
 // For the row statement of `kind` (a two-character kind) and the first
-// character `first`. `strokeColumn` is the column whose counts the 五格
-// analysis uses.
+// character `first`; `secondTone` is the tone of the second characters of
+// the tone-pattern kind, whose tone penalty is then the same for all.
 StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& first, const WugeBySecondStrokes& wuge,
-                              RunKind kind, const QString& strokeColumn = QStringLiteral("strokes"));
+                              RunKind kind, int secondTone = 0);
 
 // A run's row statement with the score in the new column tName.score: the
 // statement of generate::rowStatement with the expression added. Its

@@ -128,6 +128,9 @@ void TestScore::syllables_data()
     QTest::newRow("nasal alone") << "ng" << "" << "ng";
     QTest::newRow("n alone") << "n" << "" << "n";
     QTest::newRow("hm") << "hm" << "h" << "m";
+    QTest::newRow("zi: the i after z") << "zi" << "z" << "-i";
+    QTest::newRow("shi: the i after sh") << "shi" << "sh" << "-i";
+    QTest::newRow("ji: the i of li") << "ji" << "j" << "i";
 }
 
 void TestScore::syllables()
@@ -138,6 +141,11 @@ void TestScore::syllables()
     const analysis::SyllableParts p = analysis::splitSyllable(plain);
     QCOMPARE(p.initial, initial);
     QCOMPARE(p.final, final);
+    // The number holds both parts.
+    const int code = analysis::soundCode(plain);
+    QVERIFY(code > 0);
+    QCOMPARE(code / analysis::soundCodeInitialFactor == analysis::soundCode(QStringLiteral("ba")) / 64, initial == "b");
+    QCOMPARE(code % 64 == analysis::soundCode(QStringLiteral("ding")) % 64, final == "ing");
 }
 
 void TestScore::commonness_data()
@@ -232,6 +240,10 @@ void TestScore::parts_data()
     QTest::newRow("compound surname, three fourth tones and a rhyme")
         << "端:duan:1 木:mu:4" << "易:yi:4 莉:li:4" << none << "" << 30 << 13 << 10 << 78
         << QStringList{"「木」「易」「莉」连续三个第四声", "「易」「莉」韵母相同（i）"};
+    QTest::newRow("zi and li do not rhyme")
+        << "李:li:3" << "子:zi:3 华:hua:2" << none << "" << 30 << 30 << 10 << 95 << QStringList{"平仄相间"};
+    QTest::newRow("zi and shi rhyme")
+        << "王:wang:2" << "子:zi:3 诗:shi:1" << none << "" << 30 << 25 << 10 << 90 << QStringList{"「子」「诗」韵母相同（i）"};
     // Commonness.
     QTest::newRow("level three and level two")
         << "张:zhang:1" << "淼:miao:3:3:0 鑫:xin:1:2:5" << none << "" << 9 << 30 << 10 << 74

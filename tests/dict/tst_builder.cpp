@@ -344,24 +344,24 @@ void TestBuilder::remarks()
 }
 
 // What the score reads: how often a character is used and what that is
-// worth, and the initial and final of each reading.
+// worth, and the sound of each reading as a number.
 void TestBuilder::frequencyAndSound()
 {
     Fixture fx;
     fx.write();
     dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
     QCOMPARE(tableRows(fx.output(),
-                       QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, shengmu, yunmu from tWord "
+                       QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, sound from tWord "
                                       "where Word in ('乐', '绿', '婷', '鑫', '锳', '消') order by ID")),
              (QStringList{
-                 "乐|le|2|15|l|e",
-                 "乐|yue|2|15||ve",      // y is no initial; yue is heard as üe
-                 "消|xiao|4|14|x|iao",
-                 "绿|lv|3|15|l|v",
-                 "绿|lu|3|15|l|u",
-                 "婷|ting|-|7|t|ing",    // level 2, no frequency
-                 "鑫|xin|-|7|x|in",
-                 "锳|ying|5|3||ing",     // level 3; the frequency of its traditional form 鍈
+                 QStringLiteral("乐|le|2|15|%1").arg(analysis::soundCode("le")),
+                 QStringLiteral("乐|yue|2|15|%1").arg(analysis::soundCode("yue")),
+                 QStringLiteral("消|xiao|4|14|%1").arg(analysis::soundCode("xiao")),
+                 QStringLiteral("绿|lv|3|15|%1").arg(analysis::soundCode("lv")),
+                 QStringLiteral("绿|lu|3|15|%1").arg(analysis::soundCode("lu")),
+                 QStringLiteral("婷|ting|-|7|%1").arg(analysis::soundCode("ting")),   // level 2, no frequency
+                 QStringLiteral("鑫|xin|-|7|%1").arg(analysis::soundCode("xin")),
+                 QStringLiteral("锳|ying|5|3|%1").arg(analysis::soundCode("ying")),   // level 3; frequency of 鍈
              }));
 }
 

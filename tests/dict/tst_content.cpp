@@ -249,13 +249,17 @@ void TestContent::frequencyAndSound()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 
     // Two readings sound alike exactly when their initials and finals are
-    // equal: the split tells every reading of the dictionary apart.
-    QCOMPARE(rows(QStringLiteral("select count(distinct PY1) = count(distinct shengmu || '|' || yunmu), "
-                                 "count(*) = count(yunmu) and count(*) = count(shengmu) from tWord")),
-             QStringList{"1|1"});
-    QCOMPARE(rows(QStringLiteral("select shengmu, yunmu from tWord where PY in ('yǔ', 'yuè', 'wèi', 'zhāng')"
-                                 " group by PY order by PY")),
-             (QStringList{"|ui", "|ve", "|v", "zh|ang"}));
+    // equal: the number of the sound tells every reading of the dictionary
+    // apart, and each is the one the score computes.
+    QCOMPARE(rows(QStringLiteral("select count(distinct PY1) = count(distinct sound), count(*) = count(sound), "
+                                 "min(sound) > 0 from tWord")),
+             QStringList{"1|1|1"});
+    db::Statement sounds = db_.prepare(QStringLiteral("select distinct PY1, sound from tWord"));
+    while (sounds.step()) {
+        if (analysis::soundCode(sounds.value(0).toString()) != sounds.int64(1))
+            wrong << sounds.value(0).toString();
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
 // The list of words of bad meaning: large enough, every word read with

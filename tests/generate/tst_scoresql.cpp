@@ -44,6 +44,8 @@ const QList<Row>& dictionary()
         {"菊", "jú", 2, "ju", 11, 1, 4, "0", "女"},      {"齉", "nàng", 4, "nang", 36, 3, 0, "0", ""},
         {"产", "chǎn", 3, "chan", 6, 1, 3, "0", ""},     {"流", "liú", 2, "liu", 10, 1, 3, "0", ""},
         {"鬼", "guǐ", 3, "gui", 9, 1, 3, "1", ""},       {"贵", "guì", 4, "gui", 9, 1, 3, "0", "男"},
+        {"子", "zǐ", 3, "zi", 3, 1, 1, "0", ""},         {"诗", "shī", 1, "shi", 8, 1, 2, "0", "女"},
+        {"文", "wén", 2, "wen", 4, 1, 1, "0", ""},       {"伦", "lún", 2, "lun", 6, 1, 3, "0", ""},
     };
     return rows;
 }
@@ -99,12 +101,11 @@ void TestScoreSql::initTestCase()
     db::createSchema(db_);
     db::Statement insert = db_.prepare(QStringLiteral(
         "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, freq, "
-        "commonness, shengmu, yunmu) values(?, ?, ?, ?, ?, '0', ?, ?, '木', '', '', ?, ?, ?, ?, ?)"));
+        "commonness, sound) values(?, ?, ?, ?, ?, '0', ?, ?, '木', '', '', ?, ?, ?, ?)"));
     for (const Row& r : dictionary()) {
-        const analysis::SyllableParts p = analysis::splitSyllable(r.plain);
         insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.sex, r.xiong, r.level,
                         r.frequency ? QVariant(r.frequency) : QVariant(),
-                        analysis::commonnessPoints(r.level, r.frequency), p.initial, p.final});
+                        analysis::commonnessPoints(r.level, r.frequency), analysis::soundCode(r.plain)});
         insert.run();
     }
 }
@@ -149,6 +150,7 @@ void TestScoreSql::sameAsModel()
     }
     run.sex = Sex(sex);
     run.badSounds = &bad;
+    run.unluckyLeftOut = !filter.isEmpty();
     const generate::RunKind runKind = generate::RunKind(kind);
 
     db_.exec(QStringLiteral("begin"));
@@ -160,7 +162,7 @@ void TestScoreSql::sameAsModel()
             continue;
         const CharInfo f = infoOf(first);
         const generate::StatementScore score = generate::statementScore(
-            run, f, [&](int strokes) { return classesFor(first.strokes, strokes); }, runKind);
+            run, f, [&](int strokes) { return classesFor(first.strokes, strokes); }, runKind, secondTone);
         const QString sql = generate::scoredRowStatement(runKind, filter, score);
         shapes.insert(QString(sql).remove(QRegularExpression(QStringLiteral("\\?\\d+"))));
         db::Statement st = db_.prepare(sql);
@@ -216,7 +218,8 @@ void TestScoreSql::oneCharacterTakesTheModelsScore()
 
 void TestScoreSql::expressionNeedsItsValues()
 {
-    const generate::ScoreRun run{{CharInfo{"张", "zhang", 1}}, Sex::None, nullptr};
+    generate::ScoreRun run;
+    run.surname << CharInfo{"张", "zhang", 1};
     const generate::StatementScore s = generate::statementScore(
         run, infoOf(dictionary().at(4)), [](int) { return analysis::WugeClasses{}; }, generate::RunKind::AnyCombination);
     db::Statement st = db_.prepare(QStringLiteral("select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ") + s.expression
