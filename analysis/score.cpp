@@ -1,6 +1,7 @@
 #include "score.h"
 
 #include "db/database.h"
+#include "db/query.h"
 
 #include <QSet>
 #include <algorithm>
@@ -179,15 +180,20 @@ int pairPenalty(const QList<Spoken>& full, int givenStart)
     return lost;
 }
 
-int meaningPoints(const QList<CharInfo>& given, Sex sex)
+int charMeaningPoints(const CharInfo& c, Sex sex)
 {
     const QString other = otherSexMark(sex);
-    int points = meaningMax;
-    for (const CharInfo& c : given) {
-        if (!other.isEmpty() && c.sex == other)
-            points -= otherSexPoints;
-    }
-    return std::max(0, points);
+    if (!other.isEmpty() && c.sex == other)
+        return 0;
+    return c.nameChar ? nameCharPoints : plainCharPoints;
+}
+
+int meaningPoints(const QList<CharInfo>& given, Sex sex)
+{
+    int points = 0;
+    for (const CharInfo& c : given)
+        points += charMeaningPoints(c, sex);
+    return given.size() == 1 ? 2 * points : points;
 }
 
 Score scoreName(const NameInput& name, const BadSounds& badSounds)
@@ -230,21 +236,24 @@ Score scoreName(const NameInput& name, const BadSounds& badSounds)
     if (!unlucky.isEmpty())
         why << QStringLiteral("%1是凶字或不雅的字，评分不超过 %2").arg(unlucky.join(QString()), QString::number(unluckyCap));
     const QString other = otherSexMark(name.sex);
-    if (other.isEmpty()) {
-        why << QStringLiteral("未选男孩女孩，不看字的男女");
-    } else {
-        QStringList misfits;
-        for (const CharInfo& c : name.given) {
-            if (c.sex == other)
-                misfits << quoted(c.word);
-        }
-        const QString child = name.sex == Sex::Boy ? QStringLiteral("男孩") : QStringLiteral("女孩");
-        const QString otherChild = name.sex == Sex::Boy ? QStringLiteral("女孩") : QStringLiteral("男孩");
-        if (misfits.isEmpty())
-            why << QStringLiteral("字合%1用").arg(child);
+    QStringList common, seldom, misfits;
+    for (const CharInfo& c : name.given) {
+        if (!other.isEmpty() && c.sex == other)
+            misfits << quoted(c.word);
+        else if (c.nameChar)
+            common << quoted(c.word);
         else
-            why << QStringLiteral("%1多用于%2的名字").arg(misfits.join(QString()), otherChild);
+            seldom << quoted(c.word);
     }
+    if (!common.isEmpty())
+        why << QStringLiteral("%1是名字常用的字").arg(common.join(QString()));
+    if (!seldom.isEmpty())
+        why << QStringLiteral("%1在名字里少见").arg(seldom.join(QString()));
+    if (!misfits.isEmpty())
+        why << QStringLiteral("%1多用于%2的名字").arg(misfits.join(QString()),
+                                                   name.sex == Sex::Boy ? QStringLiteral("女孩") : QStringLiteral("男孩"));
+    if (other.isEmpty())
+        why << QStringLiteral("未选男孩女孩，不看字的男女");
     meaning.why = why.join(QStringLiteral("；"));
     s.parts << meaning;
 
@@ -258,10 +267,24 @@ Score scoreName(const NameInput& name, const BadSounds& badSounds)
     return s;
 }
 
+CharInfo charInfoOf(const db::Query& row)
+{
+    CharInfo c;
+    c.word = row.text(QStringLiteral("Word"));
+    c.plain = row.text(QStringLiteral("PY1"));
+    c.tone = int(row.integer(QStringLiteral("YD")));
+    c.level = int(row.integer(QStringLiteral("level")));
+    c.frequency = int(row.integer(QStringLiteral("freq")));
+    c.unlucky = row.text(QStringLiteral("xiong")) == QLatin1String("1");
+    c.sex = row.text(QStringLiteral("sex"));
+    c.nameChar = row.integer(QStringLiteral("namechar")) != 0;
+    return c;
+}
+
 CharInfo lookUpChar(db::Database& db, const QString& word, const QString& py)
 {
     db::Statement st = db.prepare(QStringLiteral(
-        "select Word, PY1, YD, level, freq, xiong, sex from tWord where Word = ? and PY = ? order by ID limit 1"));
+        "select Word, PY1, YD, level, freq, xiong, sex, namechar from tWord where Word = ? and PY = ? order by ID limit 1"));
     st.bindAll({word, py});
     CharInfo c;
     if (st.step()) {
@@ -272,6 +295,7 @@ CharInfo lookUpChar(db::Database& db, const QString& word, const QString& py)
         c.frequency = int(st.int64(4));
         c.unlucky = st.value(5).toString() == QLatin1String("1");
         c.sex = st.value(6).toString();
+        c.nameChar = st.int64(7) != 0;
     }
     return c;
 }

@@ -9,6 +9,7 @@
 
 namespace db {
 class Database;
+class Query;
 }
 
 namespace analysis {
@@ -23,7 +24,11 @@ constexpr int wugeMax = 30;
 constexpr int meaningMax = 10;
 constexpr int homophoneCap = 10;
 constexpr int unluckyCap = 20;
-constexpr int otherSexPoints = 5;   // per character marked for the other sex
+// The part 字义, per character of the given name (a one-character name
+// counts its character twice): a character names often use earns 5, any
+// other 2, one marked for the other sex than the chosen one 0.
+constexpr int nameCharPoints = 5;
+constexpr int plainCharPoints = 2;
 
 // Points of one character for being common, 0 to 15: level one of the 2013
 // table 12 to 15, level two 7 to 9, level three 1 or 3; within a level the
@@ -41,6 +46,7 @@ struct CharInfo {
     int frequency = 0;    // kFrequency 1 to 5, 0 for none
     bool unlucky = false; // xiong "1"
     QString sex;          // "男", "女" or empty
+    bool nameChar = false; // names often use it (tWord.namechar): a sex mark, or name-chars.txt
 
     Spoken spoken() const { return {word, plain, tone}; }
 };
@@ -125,6 +131,11 @@ Score scoreName(const NameInput& name, const BadSounds& badSounds);
 int tonePenalty(const QList<Spoken>& fullName);
 int pairPenalty(const QList<Spoken>& fullName, int givenStart);
 int meaningPoints(const QList<CharInfo>& given, Sex sex);
+int charMeaningPoints(const CharInfo& c, Sex sex);   // one character's share of it
+
+// The current row of a query over tWord ("select * from tword ...", as a
+// run's selection of first characters).
+CharInfo charInfoOf(const db::Query& row);
 
 // The dictionary's row of `word` read `py` (with tone mark); an empty
 // CharInfo (no word) when there is none.

@@ -81,6 +81,7 @@ QList<First> firstCharacters(db::Database& d, const QString& filter)
         f.info.frequency = int(st.int64(col("freq")));
         f.info.unlucky = st.value(col("xiong")).toString() == QLatin1String("1");
         f.info.sex = st.value(col("sex")).toString();
+        f.info.nameChar = st.int64(col("namechar")) != 0;
         out << f;
     }
     return out;

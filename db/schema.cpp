@@ -24,7 +24,8 @@ create table tWord (
     level   integer,
     freq    integer,
     commonness integer,
-    sound   integer
+    sound   integer,
+    namechar integer
 );
 create index tWord_Word on tWord(Word);
 create index tWord_YD on tWord(YD);

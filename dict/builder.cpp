@@ -4,6 +4,7 @@
 #include "error.h"
 #include "frequency.h"
 #include "lists.h"
+#include "namechars.h"
 #include "pinyin.h"
 #include "unihan.h"
 
@@ -84,6 +85,7 @@ Dictionary buildDictionary(const Sources& sources)
     const CuratedLists lists = readLists(sources.listFolder);
     const UnihanData unihan = readUnihan(sources.unihanFolder);
     const QHash<char32_t, int> frequencies = readFrequencies(sources.unihanFolder);
+    const CharMentions nameChars = readNameChars(sources.listFolder);
 
     QSet<char32_t> table;
     for (const UnihanChar& c : unihan.chars)
@@ -91,6 +93,7 @@ Dictionary buildDictionary(const Sources& sources)
     for (const CharMentions* m : {&lists.surnames, &lists.male, &lists.female, &lists.unlucky, &lists.allowed,
                                   &lists.charElementMentions})
         checkInTable(*m, table);
+    checkInTable(nameChars, table);
 
     Dictionary dict;
     dict.rows.reserve(qsizetype(unihan.chars.size() * 11 / 10));
@@ -159,6 +162,7 @@ Dictionary buildDictionary(const Sources& sources)
             row.level = note.level;
             row.frequency = note.frequency;
             row.commonness = analysis::commonnessPoints(row.level, row.frequency);
+            row.nameChar = !row.sex.isEmpty() || nameChars.contains(c.code);
             row.sound = analysis::soundCode(row.plain);
             if (row.sound < 0)
                 throw Error(QStringLiteral("Unihan_Readings.txt.bz2: the reading \"%1\" of %2 has a final the score "
@@ -196,12 +200,12 @@ void writeDataFile(const Dictionary& dictionary, const QString& output)
         {
             db::Statement insert = d.prepare(QStringLiteral(
                 "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, "
-                "freq, commonness, sound) "
-                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)"));
+                "freq, commonness, sound, namechar) "
+                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"));
             for (const WordRow& r : dictionary.rows) {
                 insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.surname, r.sex, r.unlucky,
                                 r.element, r.remark, r.level, r.frequency ? QVariant(r.frequency) : QVariant(),
-                                r.commonness, r.sound});
+                                r.commonness, r.sound, r.nameChar ? 1 : 0});
                 insert.run();
             }
         }

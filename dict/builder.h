@@ -29,6 +29,7 @@ struct WordRow {
     int frequency = 0; // kFrequency 1-5, 0 for none
     int commonness = 0;   // points for being common (analysis::commonnessPoints)
     int sound = 0;     // initial and final of the toneless reading as one number (analysis::soundCode)
+    bool nameChar = false;   // names often use it: a sex mark, or name-chars.txt
 };
 
 // How the marks of one character were decided, for whoever reviews the lists.

@@ -68,11 +68,11 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
         }
     }
 
-    // Commonness of the first character, and the meaning part when no sex
-    // is chosen: the same for every name of the statement.
+    // Commonness and meaning of the first character: the same for every
+    // name of the statement.
     const QString other = analysis::otherSexMark(run.sex);
     QString total = p(analysis::commonnessPoints(first.level, first.frequency)
-                      + (other.isEmpty() ? analysis::meaningMax : 0))
+                      + analysis::charMeaningPoints(first, run.sex))
         + QStringLiteral("+commonness");
 
     // Sound: the pairs of the surname with the first character cost the
@@ -135,15 +135,21 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
     total += QStringLiteral(" else 0 end)>>(") + strokes + QStringLiteral("%") + QString::number(entriesPerInteger)
         + QStringLiteral("*%1))&31)").arg(bitsPerEntry);
 
-    // Meaning: the characters of the other sex, when a sex is chosen.
-    if (!other.isEmpty())
-        total += QLatin1Char('+') + p(analysis::meaningPoints({first}, run.sex)) + QStringLiteral("-case sex when ")
-            + p(other) + QStringLiteral(" then %1 else 0 end").arg(analysis::otherSexPoints);
+    // Meaning: a character names often use, or one of the other sex when
+    // a sex is chosen.
+    const QString nameChar = QStringLiteral("%1+%2*namechar")
+                                 .arg(analysis::plainCharPoints)
+                                 .arg(analysis::nameCharPoints - analysis::plainCharPoints);
+    if (other.isEmpty())
+        total += QLatin1Char('+') + nameChar;
+    else
+        total += QStringLiteral("+case sex when ") + p(other) + QStringLiteral(" then 0 else ") + nameChar
+            + QStringLiteral(" end");
 
     // The caps: a bad-sounding reading, an unlucky character.
     const auto capped = [&](int limit) { return QStringLiteral("min(%1, %2)").arg(limit).arg(total); };
     QString badSecond;
-    if (!badSeconds.isEmpty()) {
+    if (!badSeconds.isEmpty() && cap != analysis::homophoneCap) {
         QStringList places;
         for (const QString& x : badSeconds)
             places << p(analysis::soundCode(x));

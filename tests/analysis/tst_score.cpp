@@ -5,6 +5,7 @@
 #include "analysis/score.h"
 
 #include "db/database.h"
+#include "db/query.h"
 #include "db/schema.h"
 
 #include <QTemporaryDir>
@@ -18,7 +19,8 @@ namespace {
 
 // "明:ming:2" is 明 read míng; then optionally its level and kFrequency
 // ("淼:miao:3:3:0"), "凶" for an unlucky character, "男" or "女" for its
-// sex. A character without level and frequency is of level one, frequency 3.
+// sex, "少" for a character that names seldom use. A character without
+// level and frequency is of level one, frequency 3.
 CharInfo charOf(const QString& spec)
 {
     const QStringList f = spec.split(QLatin1Char(':'));
@@ -28,10 +30,13 @@ CharInfo charOf(const QString& spec)
     c.tone = f.value(2).toInt();
     c.level = 1;
     c.frequency = 3;
+    c.nameChar = true;
     QList<int> numbers;
     for (const QString& x : f.mid(3)) {
         if (x == QStringLiteral("凶"))
             c.unlucky = true;
+        else if (x == QStringLiteral("少"))
+            c.nameChar = false;
         else if (x == QStringLiteral("男") || x == QStringLiteral("女"))
             c.sex = x;
         else
@@ -265,7 +270,15 @@ void TestScore::parts_data()
     QTest::newRow("boy with two girls' characters")
         << "李:li:3" << "婷:ting:2:女 娜:na:4:女" << boy << "" << 30 << 30 << 0 << 85 << QStringList{"「婷」「娜」"};
     QTest::newRow("girl's characters for a girl")
-        << "李:li:3" << "婷:ting:2:女 娜:na:4:女" << girl << "" << 30 << 30 << 10 << 95 << QStringList{"字合女孩用"};
+        << "李:li:3" << "婷:ting:2:女 娜:na:4:女" << girl << "" << 30 << 30 << 10 << 95
+        << QStringList{"「婷」「娜」是名字常用的字"};
+    QTest::newRow("a character names seldom use")
+        << "李:li:3" << "吧:ba:0:少 明:ming:2" << none << "" << 30 << 30 << 7 << 92
+        << QStringList{"「明」是名字常用的字", "「吧」在名字里少见"};
+    QTest::newRow("one character names seldom use counts twice")
+        << "张:zhang:1" << "吧:ba:0:少" << none << "" << 30 << 30 << 4 << 89 << QStringList{"「吧」在名字里少见"};
+    QTest::newRow("a boy: a seldom character beats a girl's")
+        << "李:li:3" << "吧:ba:0:少 婷:ting:2:女" << boy << "" << 30 << 30 << 2 << 87 << QStringList{"「婷」多用于女孩"};
     // 五格 and 三才: 6 + 5 + 3 + 0 + 6.
     QTest::newRow("五格 classes")
         << "李:li:3" << "明:ming:2 华:hua:2" << none << "大吉,吉,半吉,凶,大吉" << 30 << 30 << 10 << 90
@@ -350,7 +363,7 @@ void TestScore::lines()
                             "音律 30/30：平仄相间，读来有起伏",
                             "谐音：没有听起来不雅的读音",
                             "五格三才 25/30：人格吉，地格吉，外格吉，总格吉；三才吉",
-                            "字义 10/10：未选男孩女孩，不看字的男女",
+                            "字义 10/10：「明」「华」是名字常用的字；未选男孩女孩，不看字的男女",
                         }));
 }
 
@@ -363,10 +376,10 @@ void TestScore::lookUp()
     d.create(dir.filePath(QStringLiteral("data.mdb")));
     db::createSchema(d);
     d.execScript(QStringLiteral(
-        "insert into tWord(Word, PY, YD, PY1, level, freq, xiong, sex) values"
-        "('长', 'zhǎng', 3, 'zhang', 1, 2, '0', ''), ('长', 'cháng', 2, 'chang', 1, 2, '0', ''),"
-        "('乐', 'yuè', 4, 'yue', 1, null, '0', ''), ('乐', 'lè', 4, 'le', 1, null, '0', ''),"
-        "('婷', 'tíng', 2, 'ting', 2, 5, '0', '女'), ('死', 'sǐ', 3, 'si', 1, 1, '1', '');"
+        "insert into tWord(Word, PY, YD, PY1, level, freq, xiong, sex, namechar) values"
+        "('长', 'zhǎng', 3, 'zhang', 1, 2, '0', '', 1), ('长', 'cháng', 2, 'chang', 1, 2, '0', '', 1),"
+        "('乐', 'yuè', 4, 'yue', 1, null, '0', '', 1), ('乐', 'lè', 4, 'le', 1, null, '0', '', 1),"
+        "('婷', 'tíng', 2, 'ting', 2, 5, '0', '女', 1), ('死', 'sǐ', 3, 'si', 1, 1, '1', '', 0);"
         "insert into tBadSound values ('liu chan', '流产', '疾病', '听起来像「流产」');"));
 
     const QList<CharInfo> name = analysis::lookUpName(d, QStringLiteral("长乐婷"), QStringLiteral("chánglètíng"));
@@ -378,10 +391,24 @@ void TestScore::lookUp()
     QCOMPARE(name.at(1).frequency, 0);   // null: none
     QCOMPARE(name.at(2).level, 2);
     QCOMPARE(name.at(2).sex, QStringLiteral("女"));
+    QVERIFY(name.at(2).nameChar);
     QVERIFY(analysis::lookUpChar(d, QStringLiteral("死"), QStringLiteral("sǐ")).unlucky);
+    QVERIFY(!analysis::lookUpChar(d, QStringLiteral("死"), QStringLiteral("sǐ")).nameChar);
     QVERIFY(analysis::lookUpChar(d, QStringLiteral("死"), QStringLiteral("sì")).word.isEmpty());
     // A reading that is not the character's: the character is left out.
     QCOMPARE(analysis::lookUpName(d, QStringLiteral("婷婷"), QStringLiteral("tíngtǐng")).size(), 1);
+
+    // A run's selection of first characters gives the same.
+    db::Query first(d);
+    first.setSql(QStringLiteral("select * from tword where yd=? order by py,word"), {2});
+    first.open();
+    const CharInfo chang = analysis::charInfoOf(first);
+    QCOMPARE(chang.word + chang.plain, QStringLiteral("长chang"));
+    QCOMPARE(chang.frequency, 2);
+    QVERIFY(chang.nameChar);
+    first.next();
+    QCOMPARE(analysis::charInfoOf(first).sex, QStringLiteral("女"));
+    QCOMPARE(analysis::charInfoOf(first).level, 2);
 
     const analysis::BadSounds words = analysis::BadSounds::load(d);
     QCOMPARE(words.size(), 1);

@@ -147,6 +147,7 @@ struct Fixture {
         {QStringLiteral("element-radicals.txt"), "金: 167\n水: 85\n"},
         {QStringLiteral("element-initials.txt"), "水: b p m f h\n火: d t n l\n木: g k j q\n金: z c s zh ch sh r x\n土: y w -\n"},
         {QStringLiteral("bad-sounds.txt"), "# words\n[疾病]\n死乐(yue) 单(dan)婷  # 单 is read shàn first\n\n[骂人]\n张李\n"},
+        {QStringLiteral("name-chars.txt"), "# both sexes\n乐 消\n"},
     };
 
     QString unihanFolder() const { return dir.filePath(QStringLiteral("unihan")); }
@@ -344,24 +345,28 @@ void TestBuilder::remarks()
 }
 
 // What the score reads: how often a character is used and what that is
-// worth, and the sound of each reading as a number.
+// worth, the sound of each reading as a number, and whether names often
+// use the character.
 void TestBuilder::frequencyAndSound()
 {
     Fixture fx;
     fx.write();
     dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
     QCOMPARE(tableRows(fx.output(),
-                       QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, sound from tWord "
+                       QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, sound, namechar from tWord "
                                       "where Word in ('乐', '绿', '婷', '鑫', '锳', '消') order by ID")),
              (QStringList{
-                 QStringLiteral("乐|le|2|15|%1").arg(analysis::soundCode("le")),
-                 QStringLiteral("乐|yue|2|15|%1").arg(analysis::soundCode("yue")),
-                 QStringLiteral("消|xiao|4|14|%1").arg(analysis::soundCode("xiao")),
-                 QStringLiteral("绿|lv|3|15|%1").arg(analysis::soundCode("lv")),
-                 QStringLiteral("绿|lu|3|15|%1").arg(analysis::soundCode("lu")),
-                 QStringLiteral("婷|ting|-|7|%1").arg(analysis::soundCode("ting")),   // level 2, no frequency
-                 QStringLiteral("鑫|xin|-|7|%1").arg(analysis::soundCode("xin")),
-                 QStringLiteral("锳|ying|5|3|%1").arg(analysis::soundCode("ying")),   // level 3; frequency of 鍈
+                 // name-chars.txt
+                 QStringLiteral("乐|le|2|15|%1|1").arg(analysis::soundCode("le")),
+                 QStringLiteral("乐|yue|2|15|%1|1").arg(analysis::soundCode("yue")),
+                 QStringLiteral("消|xiao|4|14|%1|1").arg(analysis::soundCode("xiao")),
+                 QStringLiteral("绿|lv|3|15|%1|0").arg(analysis::soundCode("lv")),
+                 QStringLiteral("绿|lu|3|15|%1|0").arg(analysis::soundCode("lu")),
+                 // level 2, no frequency; a girl's character
+                 QStringLiteral("婷|ting|-|7|%1|1").arg(analysis::soundCode("ting")),
+                 QStringLiteral("鑫|xin|-|7|%1|1").arg(analysis::soundCode("xin")),
+                 // level 3; the frequency of its traditional form 鍈
+                 QStringLiteral("锳|ying|5|3|%1|0").arg(analysis::soundCode("ying")),
              }));
 }
 
@@ -479,6 +484,12 @@ void TestBuilder::badInput_data()
                                     << QStringList{"bad-sounds.txt:4: 张李 is listed twice (also at line 2)"};
     QTest::newRow("bad word without category") << "bad-sounds.txt" << QByteArray("# words\n张李\n") << false
                                                << QStringList{"bad-sounds.txt:2: words must follow a category line"};
+    QTest::newRow("name characters missing") << "name-chars.txt" << QByteArray() << false
+                                             << QStringList{"name-chars.txt is missing"};
+    QTest::newRow("Latin in the name characters") << "name-chars.txt" << QByteArray("乐\n消 xiao\n") << false
+                                                  << QStringList{"name-chars.txt:2: \"x\" is not a Chinese character"};
+    QTest::newRow("name character outside the table") << "name-chars.txt" << QByteArray("乐 娜\n") << false
+                                                      << QStringList{"name-chars.txt:1: 娜 is not one of the characters"};
     QTest::newRow("gloss pattern not a word") << "unlucky-glosses.txt" << QByteArray("die\n(death)\n") << false
                                               << QStringList{"unlucky-glosses.txt:2:"};
 }

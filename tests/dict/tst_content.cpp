@@ -260,6 +260,13 @@ void TestContent::frequencyAndSound()
             wrong << sounds.value(0).toString();
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+
+    // Characters names often use, and some they hardly ever do.
+    QCOMPARE(rows(QStringLiteral("select group_concat(Word, '') from (select distinct Word from tWord where namechar = 1 "
+                                 "and Word in ('安', '文', '子', '明', '婷', '涵', '吧', '啊', '呀', '他', '的', '吃') "
+                                 "order by Word)")),
+             QStringList{"婷子安文明涵"});
+    QCOMPARE(rows(QStringLiteral("select count(*) from tWord where namechar = 1 and xiong = '1'")), QStringList{"0"});
 }
 
 // The list of words of bad meaning: large enough, every word read with

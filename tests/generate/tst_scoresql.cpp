@@ -50,18 +50,21 @@ const QList<Row>& dictionary()
     return rows;
 }
 
+// Names often use the characters with a sex mark, and a few others.
+bool isNameChar(const Row& r) { return !r.sex.isEmpty() || QStringLiteral("安华文子思雨乐").contains(r.word); }
+
 CharInfo infoOf(const Row& r)
 {
-    return {r.word, r.plain, r.tone, r.level, r.frequency, r.xiong == QLatin1String("1"), r.sex};
+    return {r.word, r.plain, r.tone, r.level, r.frequency, r.xiong == QLatin1String("1"), r.sex, isNameChar(r)};
 }
 
 // Words that each reading of the score can meet: the surname with the first
-// character (张李), the whole name (李明华), the given name (流产), and more
-// endings after 思/死 than one set of places holds.
+// character (张李, and after it the given name 丽华 too), the whole name
+// (李明华), the given name (流产), and many endings after 思/死.
 analysis::BadSounds words()
 {
     analysis::BadSounds b;
-    const QStringList readings{"zhang li", "li ming hua", "liu chan", "ou yang wei", "si wang", "si li", "si ming",
+    const QStringList readings{"zhang li", "li hua", "li ming hua", "liu chan", "ou yang wei", "si wang", "si li", "si ming",
                                "si hua",   "si fang",    "si yang",  "si jiang",    "si yong", "si wei", "si ting",
                                "si xin",   "si gui"};
     for (const QString& r : readings)
@@ -101,11 +104,12 @@ void TestScoreSql::initTestCase()
     db::createSchema(db_);
     db::Statement insert = db_.prepare(QStringLiteral(
         "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, freq, "
-        "commonness, sound) values(?, ?, ?, ?, ?, '0', ?, ?, '木', '', '', ?, ?, ?, ?)"));
+        "commonness, sound, namechar) values(?, ?, ?, ?, ?, '0', ?, ?, '木', '', '', ?, ?, ?, ?, ?)"));
     for (const Row& r : dictionary()) {
         insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.sex, r.xiong, r.level,
                         r.frequency ? QVariant(r.frequency) : QVariant(),
-                        analysis::commonnessPoints(r.level, r.frequency), analysis::soundCode(r.plain)});
+                        analysis::commonnessPoints(r.level, r.frequency), analysis::soundCode(r.plain),
+                        isNameChar(r) ? 1 : 0});
         insert.run();
     }
 }
@@ -226,7 +230,8 @@ void TestScoreSql::expressionNeedsItsValues()
                                    + QStringLiteral(" from tWord where Word = '华'"));
     st.bindAll(QVariantList(9) + s.values);
     QVERIFY(st.step());
-    // 张明华: 30 common, 24 sound (all level tones), 25 五格, 10 meaning.
+    // 张明华: 30 common, 24 sound (all level tones), 25 五格, 10 meaning
+    // (明 a boy's character, 华 one names often use).
     QCOMPARE(st.int64(9), 89);
 }
 
