@@ -23,7 +23,11 @@ create table tWord (
     Xing    text,
     level   integer,
     kxWord    text,     -- the form whose naming strokes count: 張 for 张
-    kxStrokes integer   -- naming strokes (康熙笔画)
+    kxStrokes integer,  -- naming strokes (康熙笔画)
+    freq    integer,
+    commonness integer,
+    sound   integer,
+    namechar integer
 );
 create index tWord_Word on tWord(Word);
 create index tWord_YD on tWord(YD);
@@ -40,9 +44,17 @@ create table tName (
     fnORln  text,
     Flag    boolean default 0,
     PoemLine integer,   -- names from poetry: the line (tPoemLine.ID) they come from
-    chuchu  text        -- and its book and title, as the grid shows it: 诗经·关雎
+    chuchu  text,       -- and its book and title, as the grid shows it: 诗经·关雎
+    score   integer
 );
 create index tName_Name_py on tName(Name, py);
+
+create table tBadSound (
+    reading  text,
+    word     text,
+    category text,
+    gloss    text
+);
 
 create table TXing (
     word    text,

@@ -1,7 +1,10 @@
 #include "builder.h"
 
+#include "badsounds.h"
 #include "error.h"
+#include "frequency.h"
 #include "lists.h"
+#include "namechars.h"
 #include "pinyin.h"
 #include "unihan.h"
 
@@ -82,6 +85,8 @@ Dictionary buildDictionary(const Sources& sources)
 {
     const CuratedLists lists = readLists(sources.listFolder);
     const UnihanData unihan = readUnihan(sources.unihanFolder);
+    const QHash<char32_t, int> frequencies = readFrequencies(sources.unihanFolder);
+    const CharMentions nameChars = readNameChars(sources.listFolder);
 
     QSet<char32_t> table;
     for (const UnihanChar& c : unihan.chars)
@@ -89,6 +94,7 @@ Dictionary buildDictionary(const Sources& sources)
     for (const CharMentions* m : {&lists.surnames, &lists.male, &lists.female, &lists.unlucky, &lists.allowed,
                                   &lists.charElementMentions})
         checkInTable(*m, table);
+    checkInTable(nameChars, table);
 
     Dictionary dict;
     dict.rows.reserve(qsizetype(unihan.chars.size() * 11 / 10));
@@ -108,6 +114,7 @@ Dictionary buildDictionary(const Sources& sources)
         note.level = levelOf(c.tableNumber);
         note.readings = readings.join(QLatin1Char(' '));
         note.gloss = c.definition;
+        note.frequency = frequencyOf(c, frequencies);
 
         // Element: by meaning where our list names the character, else by
         // its radical, else by the initial of its main reading.
@@ -154,6 +161,14 @@ Dictionary buildDictionary(const Sources& sources)
             row.unlucky = note.unluckyRule.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
             row.element = note.element;
             row.level = note.level;
+            row.frequency = note.frequency;
+            row.commonness = analysis::commonnessPoints(row.level, row.frequency);
+            row.nameChar = !row.sex.isEmpty() || nameChars.contains(c.code);
+            row.sound = analysis::soundCode(row.plain);
+            if (row.sound < 0)
+                throw Error(QStringLiteral("Unihan_Readings.txt.bz2: the reading \"%1\" of %2 has a final the score "
+                                           "does not know (analysis/sound.cpp lists them)")
+                                .arg(row.py, word));
             row.remark = QStringLiteral("%1 拼音：%2 部首：%3 笔画：%4 五行：%5")
                              .arg(word, row.py, radical, QString::number(row.strokes), row.element);
             if (!c.definition.isEmpty())
@@ -163,6 +178,15 @@ Dictionary buildDictionary(const Sources& sources)
         dict.notes.append(note);
     }
     dict.naming = buildNamingData(sources.unihanFolder, sources.listFolder, unihan);
+
+    // The word list reads its words with the dictionary's readings.
+    QHash<QString, QStringList> readings;
+    for (const WordRow& r : dict.rows) {
+        QStringList& plains = readings[r.word];
+        if (!plains.contains(r.plain))
+            plains << r.plain;
+    }
+    dict.badSounds = readBadSounds(sources.listFolder, readings);
     return dict;
 }
 
@@ -178,11 +202,21 @@ void writeDataFile(const Dictionary& dictionary, const QString& output,
         d.exec(QStringLiteral("begin"));
         {
             db::Statement insert = d.prepare(QStringLiteral(
-                "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level) "
-                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"));
+                "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, "
+                "freq, commonness, sound, namechar) "
+                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"));
             for (const WordRow& r : dictionary.rows) {
                 insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.surname, r.sex, r.unlucky,
-                                r.element, r.remark, r.level});
+                                r.element, r.remark, r.level, r.frequency ? QVariant(r.frequency) : QVariant(),
+                                r.commonness, r.sound, r.nameChar ? 1 : 0});
+                insert.run();
+            }
+        }
+        {
+            db::Statement insert = d.prepare(QStringLiteral(
+                "insert into tBadSound(reading, word, category, gloss) values(?, ?, ?, ?)"));
+            for (const analysis::BadWord& w : dictionary.badSounds) {
+                insert.bindAll({w.reading, w.word, w.category, w.gloss});
                 insert.run();
             }
         }
@@ -215,12 +249,12 @@ void writeReport(const Dictionary& dictionary, const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     QTextStream out(&file);
-    out << "char\tlevel\treadings\telement\telement rule\tsurname\tsex\tunlucky\tgloss\tnaming strokes\tstrokes rule\n";
+    out << "char\tlevel\treadings\telement\telement rule\tsurname\tsex\tunlucky\tgloss\tnaming strokes\tstrokes rule\tfrequency\n";
     for (const CharNote& n : dictionary.notes) {
         out << n.word << '\t' << n.level << '\t' << n.readings << '\t' << n.element << '\t' << n.elementRule << '\t'
             << n.surnameRule << '\t' << n.sex << '\t' << n.unluckyRule << '\t' << n.gloss;
         const NamingStroke s = dictionary.naming.strokes.value(n.word);
-        out << '\t' << s.strokes << '\t' << s.explanation << '\n';
+        out << '\t' << s.strokes << '\t' << s.explanation << '\t' << n.frequency << '\n';
     }
     if (out.status() != QTextStream::Ok || !file.flush())
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));

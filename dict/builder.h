@@ -1,6 +1,7 @@
 #pragma once
 
 #include "naming.h"
+#include "analysis/score.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,10 @@ struct WordRow {
     QString element;   // 金 木 水 火 土
     QString remark;
     int level = 0;     // 1, 2 or 3: the character's level in the 2013 table
+    int frequency = 0; // kFrequency 1-5, 0 for none
+    int commonness = 0;   // points for being common (analysis::commonnessPoints)
+    int sound = 0;     // initial and final of the toneless reading as one number (analysis::soundCode)
+    bool nameChar = false;   // names often use it: a sex mark, or name-chars.txt
 };
 
 // How the marks of one character were decided, for whoever reviews the lists.
@@ -50,12 +55,14 @@ struct CharNote {
     QString sex;
     QString unluckyRule;   // empty when acceptable
     QString gloss;
+    int frequency = 0;
 };
 
 struct Dictionary {
     QList<WordRow> rows;     // characters in table order, each one's main reading first
     QList<CharNote> notes;   // one per character
     NamingData naming;       // naming strokes, the 81 numbers, the 三才
+    QList<analysis::BadWord> badSounds;   // bad-sounds.txt, read with the rows' readings
 };
 
 // Reads Unihan and the lists and applies the rules. Any fault of the input

@@ -181,6 +181,11 @@ UnihanData readUnihan(const QString& folder)
             if (parseCode(QByteArrayView(code.toLatin1()), &t))
                 c.definition = raw.value(t).definition;
         }
+        for (const QString& item : r.traditional) {
+            char32_t t = 0;
+            if (parseCode(QByteArrayView(item.section(QLatin1Char('<'), 0, 0).toLatin1()), &t) && t != c.code)
+                c.traditional << t;
+        }
         data.chars.push_back(std::move(c));
     }
     if (data.chars.empty())

@@ -19,6 +19,7 @@ struct UnihanChar {
     int strokes = 0;        // kTotalStrokes, its first (mainland) value
     QString radical;        // kRSUnicode, first value, radical part: "57", "167'"
     QString definition;     // kDefinition, or that of its traditional form
+    QList<char32_t> traditional;   // kTraditionalVariant: its traditional forms
 };
 
 struct UnihanData {
@@ -33,6 +34,7 @@ inline const QStringList unihanFiles{
     QStringLiteral("Unihan_IRGSources.txt.bz2"),
     QStringLiteral("Unihan_Variants.txt.bz2"),
     QStringLiteral("CJKRadicals.txt"),
+    QStringLiteral("Unihan_DictionaryLikeData.txt.bz2"),
 };
 
 // Reads the characters of the 2013 table with everything the dictionary

@@ -19,8 +19,9 @@ private slots:
         d.create(folder.dataFile());
         db::createSchema(d);
         const QMap<QString, QString> expected{
-            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level,kxWord,kxStrokes"},
-            {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,PoemLine,chuchu"},
+            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level,kxWord,kxStrokes,freq,commonness,sound,namechar"},
+            {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,PoemLine,chuchu,score"},
+            {"tBadSound", "reading,word,category,gloss"},
             {"TXing", "word,xing,Dao,strokes,wuxing,xiong"},
             {"TnewWord", "Word,WuXing,BF"},
             {"TWordDesc", "Word,WuXing,BF,Remark"},

@@ -159,6 +159,20 @@ QByteArray sanCaiList()
     return text;
 }
 
+// Frequencies: 锳 has none of its own and takes that of its traditional
+// form 鍈; 婷 and 鑫 have none; 丁 is no character of the fixture.
+const char* const kDictionaryLike =
+    "U+4E01\tkFrequency\t1\n"
+    "U+4E50\tkFrequency\t2\n"
+    "U+4E50\tkPhonetic\t1030\n"
+    "U+5355\tkFrequency\t2\n"
+    "U+5F20\tkFrequency\t1\n"
+    "U+674E\tkFrequency\t1\n"
+    "U+6B7B\tkFrequency\t3\n"
+    "U+6D88\tkFrequency\t4\n"
+    "U+7EFF\tkFrequency\t3\n"
+    "U+9348\tkFrequency\t5\n";
+
 const char* const kRadicals =
     "# CJKRadicals.txt\n"
     "4; 2F03; 4E3F\n24; 2F17; 5341\n38; 2F25; 5973\n57; 2F38; 5F13\n75; 2F4A; 6728\n"
@@ -177,6 +191,7 @@ struct Fixture {
         {QStringLiteral("Unihan_Variants.txt.bz2"), kVariants},
         {QStringLiteral("CJKRadicals.txt"), kRadicals},
         {QStringLiteral("Unihan_RadicalStrokeCounts.txt.bz2"), kRadicalStrokeCounts},
+        {QStringLiteral("Unihan_DictionaryLikeData.txt.bz2"), kDictionaryLike},
     };
     QHash<QString, QByteArray> raw;   // bytes written as they are
     QHash<QString, QByteArray> lists{
@@ -193,6 +208,8 @@ struct Fixture {
         {QStringLiteral("naming-strokes-exceptions.txt"), "# exceptions\n消\t銷\t15\tthe fixture's exception\n"},
         {QStringLiteral("wuge-numbers.txt"), numberList()},
         {QStringLiteral("wuge-sancai.txt"), sanCaiList()},
+        {QStringLiteral("bad-sounds.txt"), "# words\n[疾病]\n死乐(yue) 单(dan)婷  # 单 is read shàn first\n\n[骂人]\n张李\n"},
+        {QStringLiteral("name-chars.txt"), "# both sexes\n乐 消\n"},
     };
 
     QString unihanFolder() const { return dir.filePath(QStringLiteral("unihan")); }
@@ -247,6 +264,8 @@ private slots:
     void bzip2ConcatenatedStreams();
     void columns();
     void remarks();
+    void frequencyAndSound();
+    void badSounds();
     void replacesOutputWhole();
     void dictionaryVersion();
     void writeFailureLeavesNoPart();
@@ -413,6 +432,45 @@ void TestBuilder::dictionaryVersion()
     QVERIFY(tableRows(fx.output(), sql) != version);
 }
 
+// What the score reads: how often a character is used and what that is
+// worth, the sound of each reading as a number, and whether names often
+// use the character.
+void TestBuilder::frequencyAndSound()
+{
+    Fixture fx;
+    fx.write();
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    QCOMPARE(tableRows(fx.output(),
+                       QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, sound, namechar from tWord "
+                                      "where Word in ('乐', '绿', '婷', '鑫', '锳', '消') order by ID")),
+             (QStringList{
+                 // name-chars.txt
+                 QStringLiteral("乐|le|2|15|%1|1").arg(analysis::soundCode("le")),
+                 QStringLiteral("乐|yue|2|15|%1|1").arg(analysis::soundCode("yue")),
+                 QStringLiteral("消|xiao|4|14|%1|1").arg(analysis::soundCode("xiao")),
+                 QStringLiteral("绿|lv|3|15|%1|0").arg(analysis::soundCode("lv")),
+                 QStringLiteral("绿|lu|3|15|%1|0").arg(analysis::soundCode("lu")),
+                 // level 2, no frequency; a girl's character
+                 QStringLiteral("婷|ting|-|7|%1|1").arg(analysis::soundCode("ting")),
+                 QStringLiteral("鑫|xin|-|7|%1|1").arg(analysis::soundCode("xin")),
+                 // level 3; the frequency of its traditional form 鍈
+                 QStringLiteral("锳|ying|5|3|%1|0").arg(analysis::soundCode("ying")),
+             }));
+}
+
+void TestBuilder::badSounds()
+{
+    Fixture fx;
+    fx.write();
+    dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select reading, word, category, gloss from tBadSound order by rowid")),
+             (QStringList{
+                 "si yue|死乐|疾病|听起来像「死乐」",
+                 "dan ting|单婷|疾病|听起来像「单婷」",
+                 "zhang li|张李|骂人|听起来像「张李」",
+             }));
+}
+
 void TestBuilder::replacesOutputWhole()
 {
     Fixture fx;
@@ -491,6 +549,35 @@ void TestBuilder::badInput_data()
                                               << QStringList{"surnames.txt:1: 单 has no reading dàn"};
     QTest::newRow("reading without character") << "surnames.txt" << QByteArray("(shàn)\n") << false
                                                << QStringList{"surnames.txt:1:", "must follow a character"};
+    QTest::newRow("frequency file missing") << "Unihan_DictionaryLikeData.txt.bz2" << QByteArray() << false
+                                            << QStringList{"Unihan_DictionaryLikeData.txt.bz2 is missing"};
+    QTest::newRow("frequency out of range")
+        << "Unihan_DictionaryLikeData.txt.bz2" << QByteArray("U+4E50\tkFrequency\t9\n") << false
+        << QStringList{"Unihan_DictionaryLikeData.txt.bz2: kFrequency of U+4E50 is \"9\""};
+    QTest::newRow("word list missing") << "bad-sounds.txt" << QByteArray() << false
+                                       << QStringList{"bad-sounds.txt is missing"};
+    QTest::newRow("bad word outside the dictionary")
+        << "bad-sounds.txt" << QByteArray("[骂人]\n张李 张娜\n") << false
+        << QStringList{"bad-sounds.txt:2: in \"张娜\" 娜 is not a character of the dictionary"};
+    QTest::newRow("bad word read as its character cannot be")
+        << "bad-sounds.txt" << QByteArray("[骂人]\n\n单(dun)李\n") << false
+        << QStringList{"bad-sounds.txt:3: in \"单(dun)李\" 单 has no reading dun (its readings: shan chan dan)"};
+    QTest::newRow("bad word's reading with tone") << "bad-sounds.txt" << QByteArray("[骂人]\n单(dān)李\n") << false
+                                                  << QStringList{"bad-sounds.txt:2:", "pinyin without tone"};
+    QTest::newRow("reading before any character") << "bad-sounds.txt" << QByteArray("[骂人]\n(dan)李\n") << false
+                                                  << QStringList{"bad-sounds.txt:2:", "must follow a character"};
+    QTest::newRow("bad word of one character") << "bad-sounds.txt" << QByteArray("[骂人]\n死\n") << false
+                                               << QStringList{"bad-sounds.txt:2: \"死\" is not a word of two or more"};
+    QTest::newRow("bad word twice") << "bad-sounds.txt" << QByteArray("[骂人]\n张李\n[疾病]\n死乐 张李\n") << false
+                                    << QStringList{"bad-sounds.txt:4: 张李 is listed twice (also at line 2)"};
+    QTest::newRow("bad word without category") << "bad-sounds.txt" << QByteArray("# words\n张李\n") << false
+                                               << QStringList{"bad-sounds.txt:2: words must follow a category line"};
+    QTest::newRow("name characters missing") << "name-chars.txt" << QByteArray() << false
+                                             << QStringList{"name-chars.txt is missing"};
+    QTest::newRow("Latin in the name characters") << "name-chars.txt" << QByteArray("乐\n消 xiao\n") << false
+                                                  << QStringList{"name-chars.txt:2: \"x\" is not a Chinese character"};
+    QTest::newRow("name character outside the table") << "name-chars.txt" << QByteArray("乐 娜\n") << false
+                                                      << QStringList{"name-chars.txt:1: 娜 is not one of the characters"};
     QTest::newRow("gloss pattern not a word") << "unlucky-glosses.txt" << QByteArray("die\n(death)\n") << false
                                               << QStringList{"unlucky-glosses.txt:2:"};
 

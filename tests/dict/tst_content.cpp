@@ -1,6 +1,7 @@
 // The dictionary the build made: well-known characters, what holds for
 // every row, and the marks a parent would check first.
 
+#include "analysis/score.h"
 #include "db/database.h"
 #include "tests/support/fixtures.h"
 
@@ -21,6 +22,10 @@ private slots:
     void surnameLookUpReadsSurnameReading();
     void marks_data();
     void marks();
+    void frequencyAndSound();
+    void wordList();
+    void badSoundingNames_data();
+    void badSoundingNames();
 
 private:
     QStringList rows(const QString& sql, const QVariantList& params = {})
@@ -239,6 +244,107 @@ void TestContent::marks()
             wrong << w + QStringLiteral(" has the mark");
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+// What the score reads of every character.
+void TestContent::frequencyAndSound()
+{
+    // Unihan's frequencies were counted on traditional text: a simplified
+    // character takes the value of its traditional form.
+    QCOMPARE(rows(QStringLiteral("select Word, freq from tWord where Word in ('们', '的', '国', '焱') group by Word "
+                                 "order by Word")),
+             (QStringList{"们|1", "国|1", "焱|", "的|1"}));
+    const int levelOneWithFrequency =
+        rows(QStringLiteral("select count(distinct Word) from tWord where level = 1 and freq is not null")).value(0).toInt();
+    QVERIFY2(levelOneWithFrequency > 3000, qPrintable(QString::number(levelOneWithFrequency)));
+
+    QStringList wrong;
+    db::Statement st = db_.prepare(QStringLiteral("select distinct level, ifnull(freq, 0), commonness from tWord"));
+    while (st.step()) {
+        if (analysis::commonnessPoints(int(st.int64(0)), int(st.int64(1))) != st.int64(2))
+            wrong << QStringLiteral("level %1 frequency %2: %3").arg(st.int64(0)).arg(st.int64(1)).arg(st.int64(2));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+
+    // Two readings sound alike exactly when their initials and finals are
+    // equal: the number of the sound tells every reading of the dictionary
+    // apart, and each is the one the score computes.
+    QCOMPARE(rows(QStringLiteral("select count(distinct PY1) = count(distinct sound), count(*) = count(sound), "
+                                 "min(sound) > 0 from tWord")),
+             QStringList{"1|1|1"});
+    db::Statement sounds = db_.prepare(QStringLiteral("select distinct PY1, sound from tWord"));
+    while (sounds.step()) {
+        if (analysis::soundCode(sounds.value(0).toString()) != sounds.int64(1))
+            wrong << sounds.value(0).toString();
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+
+    // Characters names often use, and some they hardly ever do.
+    QCOMPARE(rows(QStringLiteral("select group_concat(Word, '') from (select distinct Word from tWord where namechar = 1 "
+                                 "and Word in ('安', '文', '子', '明', '婷', '涵', '吧', '啊', '呀', '他', '的', '吃') "
+                                 "order by Word)")),
+             QStringList{"婷子安文明涵"});
+    QCOMPARE(rows(QStringLiteral("select count(*) from tWord where namechar = 1 and xiong = '1'")), QStringList{"0"});
+}
+
+// The list of words of bad meaning: large enough, every word read with
+// the readings of its characters.
+void TestContent::wordList()
+{
+    const int words = rows(QStringLiteral("select count(*) from tBadSound")).value(0).toInt();
+    QVERIFY2(words >= 400, qPrintable(QString::number(words)));
+    QCOMPARE(rows(QStringLiteral("select count(distinct category) from tBadSound")), QStringList{"9"});
+    QStringList wrong;
+    db::Statement st = db_.prepare(QStringLiteral("select reading, word, gloss from tBadSound"));
+    while (st.step()) {
+        const QStringList plains = st.value(0).toString().split(QLatin1Char(' '));
+        const QString word = st.value(1).toString();
+        const QList<uint> chars = word.toUcs4();
+        bool fits = plains.size() == chars.size() && plains.size() >= 2
+            && st.value(2).toString() == QStringLiteral("听起来像「%1」").arg(word);
+        for (qsizetype i = 0; fits && i < chars.size(); ++i)
+            fits = rows(QStringLiteral("select count(*) from tWord where Word = ? and PY1 = ?"),
+                        {QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1), plains.at(i)})
+                       .value(0) != QLatin1String("0");
+        if (!fits)
+            wrong << word;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+// Well-known names that sound bad, each character read as the dictionary
+// reads it first (the surname with its surname reading).
+void TestContent::badSoundingNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("word");
+    const QList<QPair<QString, QString>> names{
+        {"刘产", "流产"},   {"胡丽晶", "狐狸精"}, {"杜子腾", "肚子疼"}, {"史珍香", "屎真香"}, {"范统", "饭桶"},
+        {"朱逸群", "猪一群"}, {"杨伟", "阳痿"},   {"秦寿生", "禽兽"},   {"吴理", "无理"},     {"沈京兵", "神经病"},
+        {"魏生津", "卫生巾"}, {"庞光", "膀胱"},   {"杜琦燕", "肚脐眼"}, {"范剑", "犯贱"},     {"吴仁耀", "无人要"},
+        {"梅良心", "没良心"}, {"贾正经", "假正经"}, {"毕云涛", "避孕套"}, {"夏建仁", "下贱"},   {"苟史", "狗屎"},
+        {"蒋诗", "僵尸"},   {"高婉", "睾丸"},     {"宋忠", "送终"},     {"姚哲", "夭折"},     {"于春", "愚蠢"},
+    };
+    for (const auto& [name, word] : names)
+        QTest::newRow(qPrintable(name)) << name << word;
+}
+
+void TestContent::badSoundingNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, word);
+    QList<analysis::CharInfo> chars;
+    for (const uint c : name.toUcs4()) {
+        const QString w = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        chars << analysis::lookUpChar(db_, w, rows(QStringLiteral("select PY from tWord where Word = ? order by ID limit 1"), {w}).value(0));
+    }
+    const analysis::Score s = analysis::scoreName({chars.mid(0, 1), chars.mid(1), {}, analysis::Sex::None},
+                                                  analysis::BadSounds::load(db_));
+    QStringList heard;
+    for (const analysis::BadWord& b : s.soundsLike)
+        heard << b.word;
+    QVERIFY2(heard.contains(word), qPrintable(heard.join(QLatin1Char(' '))));
+    QVERIFY(s.total <= analysis::homophoneCap);
 }
 
 QTEST_GUILESS_MAIN(TestContent)

@@ -1,0 +1,198 @@
+#include "scoresql.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace generate {
+
+namespace {
+
+// Points up to 31 packed five bits each into one integer, so that the
+// expression finds the points of the row with a shift and a mask.
+constexpr int bitsPerEntry = 5;
+constexpr int entriesPerInteger = 12;
+constexpr int wugeIntegers = (scoreMaxStrokes + 1 + entriesPerInteger - 1) / entriesPerInteger;
+
+qint64 pack(const QList<int>& points)
+{
+    qint64 packed = 0;
+    for (qsizetype i = 0; i < points.size(); ++i)
+        packed |= qint64(points.at(i) & 31) << (i * bitsPerEntry);
+    return packed;
+}
+
+// The parameters of the expression, numbered on from the statement's own.
+struct Parameters {
+    int next;
+    QVariantList values;
+    QString operator()(const QVariant& value)
+    {
+        values << value;
+        return QStringLiteral("?%1").arg(next++);
+    }
+};
+
+int firstParameter(RunKind kind) { return kind == RunKind::TwoCharacters ? 11 : 10; }
+
+} // namespace
+
+StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& first, const WugeBySecondStrokes& wuge,
+                              RunKind kind, int secondTone)
+{
+    const QString& strokes = run.strokeColumn;
+    using analysis::Spoken;
+    QList<Spoken> surname;
+    for (const analysis::CharInfo& c : run.surname)
+        surname << c.spoken();
+    const Spoken f = first.spoken();
+    const QList<Spoken> surnameFirst = surname + QList<Spoken>{f};
+    const int givenStart = int(surname.size());
+    Parameters p{firstParameter(kind), {}};
+
+    // What the surname with the first character already brings: a bad
+    // sound and an unlucky character hold every name down; and the second
+    // readings after which the whole name, or the given name, reads like a
+    // word of the list.
+    int cap = 100;
+    if (first.unlucky)
+        cap = analysis::unluckyCap;
+    QStringList badSeconds;
+    if (run.badSounds) {
+        if (!run.badSounds->find(analysis::readingKey(surnameFirst)).isEmpty())
+            cap = analysis::homophoneCap;
+        for (const QString& prefix : {analysis::readingKey(surnameFirst), f.plain}) {
+            for (const QString& x : run.badSounds->endingsAfter(prefix)) {
+                if (!badSeconds.contains(x))
+                    badSeconds << x;
+            }
+        }
+    }
+
+    // Commonness and meaning of the first character: the same for every
+    // name of the statement.
+    const QString other = analysis::otherSexMark(run.sex);
+    QString total = p(analysis::commonnessPoints(first.level, first.frequency)
+                      + analysis::charMeaningPoints(first, run.sex))
+        + QStringLiteral("+commonness");
+
+    // Sound: the pairs of the surname with the first character cost the
+    // same in every name; the tones by the second tone (the same for all in
+    // a tone-pattern run, else from a packed table); the pair of the two
+    // given characters; the surname's syllables again in the second one.
+    // Syllables are compared as numbers (tWord.sound, analysis::soundCode).
+    int soundBase = analysis::soundMax - analysis::pairPenalty(surnameFirst, givenStart);
+    QList<int> tonePoints;
+    for (int t = 0; t <= 4; ++t)
+        tonePoints << analysis::tonePenalty(surnameFirst + QList<Spoken>{Spoken{QString(), QString(), t}});
+    int mostLost = 10;
+    QString sound;
+    if (kind == RunKind::TwoCharacters) {
+        soundBase -= tonePoints.value(secondTone);
+    } else {
+        sound = QStringLiteral("-((") + p(pack(tonePoints)) + QStringLiteral(">>(YD*5))&31)");
+        mostLost += *std::max_element(tonePoints.cbegin(), tonePoints.cend());
+    }
+    const int firstSound = analysis::soundCode(f.plain);
+    sound += QStringLiteral("-case when sound=") + p(firstSound) + QStringLiteral(" then (case when Word=") + p(f.word)
+        + QStringLiteral(" then 0 else 10 end)");
+    if (!analysis::splitSyllable(f.plain).initial.isEmpty())
+        sound += QStringLiteral(" when sound/%1=").arg(analysis::soundCodeInitialFactor)
+            + p(firstSound / analysis::soundCodeInitialFactor) + QStringLiteral(" then 5");
+    sound += QStringLiteral(" when sound%") + QString::number(analysis::soundCodeInitialFactor) + QLatin1Char('=')
+        + p(firstSound % analysis::soundCodeInitialFactor) + QStringLiteral(" then 5 else 0 end");
+    // The surname's syllables are never beside the second character.
+    QList<int> codes;
+    QList<int> points;
+    for (const Spoken& sp : surname) {
+        const int lost = analysis::pairFault(sp, Spoken{QString(), sp.plain, 0}, false, false).points;
+        const qsizetype at = codes.indexOf(analysis::soundCode(sp.plain));
+        if (at >= 0) {
+            points[at] += lost;
+        } else {
+            codes << analysis::soundCode(sp.plain);
+            points << lost;
+        }
+    }
+    sound += QStringLiteral("-case sound");
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        sound += QStringLiteral(" when ") + p(codes.at(i)) + QStringLiteral(" then ") + p(points.at(i));
+        mostLost += points.at(i);
+    }
+    sound += QStringLiteral(" else 0 end");
+    // The part never falls below 0; only a statement where it could pays
+    // for the check.
+    const QString base = p(soundBase);
+    total += soundBase >= mostLost ? QStringLiteral("+(") + base + sound + QLatin1Char(')')
+                                   : QStringLiteral("+max(0, ") + base + sound + QLatin1Char(')');
+
+    // 五格 and 三才 by the second character's stroke count, from packed tables.
+    QList<int> wugePoints;
+    for (int s = 0; s < wugeIntegers * entriesPerInteger; ++s)
+        wugePoints << (s >= 1 && s <= scoreMaxStrokes ? analysis::wugePoints(wuge(s)) : 0);
+    total += QStringLiteral("+(((case %1/%2").arg(strokes).arg(entriesPerInteger);
+    for (int i = 0; i < wugeIntegers; ++i)
+        total += QStringLiteral(" when %1 then ").arg(i) + p(pack(wugePoints.mid(i * entriesPerInteger, entriesPerInteger)));
+    total += QStringLiteral(" else 0 end)>>(") + strokes + QStringLiteral("%") + QString::number(entriesPerInteger)
+        + QStringLiteral("*%1))&31)").arg(bitsPerEntry);
+
+    // Meaning: a character names often use, or one of the other sex when
+    // a sex is chosen.
+    const QString nameChar = QStringLiteral("%1+%2*namechar")
+                                 .arg(analysis::plainCharPoints)
+                                 .arg(analysis::nameCharPoints - analysis::plainCharPoints);
+    if (other.isEmpty())
+        total += QLatin1Char('+') + nameChar;
+    else
+        total += QStringLiteral("+case sex when ") + p(other) + QStringLiteral(" then 0 else ") + nameChar
+            + QStringLiteral(" end");
+
+    // The caps: a bad-sounding reading, an unlucky character.
+    const auto capped = [&](int limit) { return QStringLiteral("min(%1, %2)").arg(limit).arg(total); };
+    QString badSecond;
+    if (!badSeconds.isEmpty() && cap != analysis::homophoneCap) {
+        QStringList places;
+        for (const QString& x : badSeconds)
+            places << p(analysis::soundCode(x));
+        badSecond = QStringLiteral("sound in (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    StatementScore s;
+    if (cap == analysis::homophoneCap)
+        s.expression = capped(analysis::homophoneCap);
+    else if (cap == analysis::unluckyCap && badSecond.isEmpty())
+        s.expression = capped(analysis::unluckyCap);
+    else if (cap == analysis::unluckyCap)
+        s.expression = QStringLiteral("case when ") + badSecond + QStringLiteral(" then ")
+            + capped(analysis::homophoneCap) + QStringLiteral(" else ") + capped(analysis::unluckyCap)
+            + QStringLiteral(" end");
+    else if (run.unluckyLeftOut && badSecond.isEmpty())
+        s.expression = total;
+    else
+        s.expression = QStringLiteral("case ")
+            + (badSecond.isEmpty() ? QString()
+                                   : QStringLiteral("when ") + badSecond + QStringLiteral(" then ")
+                                         + capped(analysis::homophoneCap) + QLatin1Char(' '))
+            + (run.unluckyLeftOut ? QString()
+                                  : QStringLiteral("when xiong='1' then ") + capped(analysis::unluckyCap)
+                                        + QLatin1Char(' '))
+            + QStringLiteral("else ") + total + QStringLiteral(" end");
+    s.values = p.values;
+    return s;
+}
+
+QString scoredRowStatement(RunKind kind, const QString& filter, const StatementScore& score)
+{
+    static const QString columns = QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,score) ");
+    if (kind == RunKind::OneCharacter)
+        return columns + QStringLiteral("values(?,?,?,?,?,?,?,?,?,?)");
+    QString s = columns
+        + QStringLiteral("select ?1||Word,(?2||PY),(?3||cast(YD as text)),(?4||PY1),(?5||wuxing) ,(?6+strokes) ,"
+                         "(?7||fnORln) ,(?8||sex) ,(?9+xiong) ,")
+        + score.expression;
+    if (kind == RunKind::TwoCharacters)
+        s += QStringLiteral(" from tWord where yd=?10 ") + filter;
+    else
+        s += QStringLiteral(" from tWord where   1=1 ") + filter;
+    return s;
+}
+
+} // namespace generate
