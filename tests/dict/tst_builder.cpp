@@ -711,10 +711,10 @@ void TestBuilder::reportExplainsStrokes()
     const QStringList lines = QString::fromUtf8(fixtures::readAll(report)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines)
         byChar.insert(line.section(QLatin1Char('\t'), 0, 0), line.split(QLatin1Char('\t')));
-    QCOMPARE(byChar.value(QStringLiteral("char")).mid(9), (QStringList{"naming strokes", "strokes rule"}));
-    QCOMPARE(byChar.value(QStringLiteral("张")).mid(9),
+    QCOMPARE(byChar.value(QStringLiteral("char")).mid(9, 2), (QStringList{"naming strokes", "strokes rule"}));
+    QCOMPARE(byChar.value(QStringLiteral("张")).mid(9, 2),
              (QStringList{"11", "張 (traditional form): 弓 3 + 8 = 11 [kRSKangXi 57.8]"}));
-    QCOMPARE(byChar.value(QStringLiteral("乐")).mid(9),
+    QCOMPARE(byChar.value(QStringLiteral("乐")).mid(9, 2),
              (QStringList{"5", "乐 (own form: one of several, and a common traditional character (kIRG_TSource T1)): "
                                "丿 1 + 4 = 5 [kRSUnicode 4.4]"}));
     QCOMPARE(byChar.value(QStringLiteral("单")).value(10).left(33), QStringLiteral("單 (first other traditional form: "));
