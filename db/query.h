@@ -99,6 +99,7 @@ signals:
 
 private:
     friend class Database;
+    void openRows();
     qint64 idAt(int row) const;
     const std::vector<QVariant>& rowValues(qint64 id) const;
     void applyFilter();
