@@ -4,7 +4,6 @@
 #include "db/text.h"
 
 #include <optional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace tools {
@@ -28,7 +27,7 @@ QString lineMessage(qsizetype index, const QString& line, const QString& why)
     return QStringLiteral("第 %1 行 %2 未能导入：%3").arg(index + 1).arg(quoted(line), why);
 }
 
-bool inTransaction(db::Database& d) { return !sqlite3_get_autocommit(d.handle()); }
+bool inTransaction(db::Database& d) { return d.inTransaction(); }
 
 // One press of a button. Every line ends in one state, and the memo keeps
 // the lines that are neither written nor blank.
