@@ -197,7 +197,12 @@ bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, col
 
 Database::Database() = default;
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+    for (Query* q : queries_)
+        q->db_ = nullptr;
+}
 
 void Database::setPath(const QString& path)
 {

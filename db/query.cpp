@@ -213,11 +213,19 @@ bool readIdsInColumnOrder(Database& db, const QString& sql, const QVariantList& 
 
 } // namespace
 
-Query::Query(Database& db, QObject* parent) : QObject(parent), db_(db) { db_.attach(this); }
+Query::Query(Database& db, QObject* parent) : QObject(parent), db_(&db) { db_->attach(this); }
 
 Query::~Query()
 {
-    db_.detach(this);
+    if (db_)
+        db_->detach(this);
+}
+
+Database& Query::db() const
+{
+    if (!db_)
+        throw Error(QStringLiteral("名单所用的数据库连接已经不在了。"));
+    return *db_;
 }
 
 void Query::setSql(const QString& sql, const QVariantList& params)
@@ -275,7 +283,7 @@ void Query::open()
 
 void Query::openRows()
 {
-    Statement full = db_.prepare(sql_);   // reports a bad statement as written
+    Statement full = db().prepare(sql_);   // reports a bad statement as written
     full.bindAll(params_);
     for (int i = 0; i < full.columnCount(); ++i) {
         fields_ << full.columnName(i);
@@ -286,7 +294,7 @@ void Query::openRows()
         QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = wholeTable.match(sql_);
-    if (!m.hasMatch() || !hasRowIds(db_, m.captured(1))) {
+    if (!m.hasMatch() || !hasRowIds(db(), m.captured(1))) {
         // A view, say: keep the values.
         while (full.step()) {
             std::vector<QVariant> row;
@@ -308,14 +316,14 @@ void Query::openRows()
     QString before, column;
     bool ordered = false;
     if (splitSingleColumnOrder(m.captured(2), &before, &column)
-        && !(before.trimmed().isEmpty() && readsInOrder(db_, idSql))) {
+        && !(before.trimmed().isEmpty() && readsInOrder(db(), idSql))) {
         try {
             // Sorting in memory takes about 40 bytes a row for a
             // moment; a list of every combination (tens of millions)
             // is left to the engine, which sorts on disk.
-            const qint64 lastId = db_.scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong();
+            const qint64 lastId = db().scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong();
             if (lastId <= maxRowsSortedInMemory)
-                ordered = readIdsInColumnOrder(db_,
+                ordered = readIdsInColumnOrder(db(),
                                                QStringLiteral("select rowid, ") + column + QStringLiteral(" from ")
                                                    + m.captured(1) + before + QStringLiteral(" order by rowid"),
                                                params_, size_t(qMax(qint64(0), lastId)), ids_);
@@ -330,15 +338,15 @@ void Query::openRows()
         ids_.clear();
         if (!orderBy.match(m.captured(2)).hasMatch())
             idSql += QStringLiteral(" order by rowid");
-        Statement ids = db_.prepare(idSql);
+        Statement ids = db().prepare(idSql);
         ids.bindAll(params_);
-        ids_.reserve(size_t(qMax(qint64(0), db_.scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong())));
+        ids_.reserve(size_t(qMax(qint64(0), db().scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong())));
         while (ids.step())
             ids_.push(ids.int64(0));
         ids_.shrinkToFit();
     }
     rowStmt_ = std::make_unique<Statement>(
-        db_.prepare(QStringLiteral("select * from ") + m.captured(1) + QStringLiteral(" where rowid=?")));
+        db().prepare(QStringLiteral("select * from ") + m.captured(1) + QStringLiteral(" where rowid=?")));
     table_ = m.captured(1);
 }
 
@@ -487,7 +495,7 @@ void Query::post(const QString& field, const QVariant& value)
     const qint64 id = idAt(cur_);
     QString name = fields_[column];
     name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    db_.exec(QStringLiteral("update %1 set \"%2\"=? where rowid=?").arg(table_, name), {value, id});
+    db().exec(QStringLiteral("update %1 set \"%2\"=? where rowid=?").arg(table_, name), {value, id});
     cache_.erase(id);
     emit rowChanged(cur_);
 }
@@ -501,7 +509,7 @@ void Query::applyFilter()
     if (table_.isEmpty())
         throw Error(QStringLiteral("这个查询的结果不能筛选。"));
     std::unordered_set<qint64> keep;
-    Statement st = db_.prepare(QStringLiteral("select rowid from %1 where (%2)").arg(table_, filterText_));
+    Statement st = db().prepare(QStringLiteral("select rowid from %1 where (%2)").arg(table_, filterText_));
     while (st.step())
         keep.insert(st.int64(0));
     for (size_t i = 0; i < ids_.size(); ++i) {

@@ -345,6 +345,23 @@ private slots:
         QCOMPARE(q.recordCount(), 2);
     }
 
+    // The window's queries may go after its connection: the connection
+    // closes them as it goes, and nothing touches it afterwards.
+    void queryOutlivingItsConnection()
+    {
+        fillNames(2);
+        auto other = std::make_unique<db::Database>();
+        other->setPath(folder.dataFile());
+        auto q = std::make_unique<Query>(*other);
+        q->setSql(QStringLiteral("select * from tName"));
+        q->open();
+        QCOMPARE(q->recordCount(), 2);
+        other.reset();
+        QVERIFY(!q->isOpen());
+        QVERIFY_THROWS_EXCEPTION(db::Error, q->open());
+        q.reset();
+    }
+
     void rowIdsStaySmall()
     {
         db::RowIds ids;
