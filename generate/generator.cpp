@@ -162,11 +162,21 @@ void Generator::ensureIndex()
 
 void Generator::recover()
 {
+    // The error that ended the run is reported; these add nothing to it.
     try {
         commitNow();
+    } catch (const std::exception&) {
+        // A transaction left open would hold the file and take in whatever
+        // comes next: what cannot be kept is given up.
+        try {
+            if (db_.inTransaction())
+                db_.exec(QStringLiteral("rollback"));
+        } catch (const std::exception&) {
+        }
+    }
+    try {
         ensureIndex();
     } catch (const std::exception&) {
-        // The error that ended the run is reported; this one adds nothing.
     }
 }
 

@@ -69,8 +69,9 @@ public:
     Generator(db::Database& db, db::Query& firstCharacters, RunView& view);
     RunOutcome run(const RunRequest& request);
 
-    // After a run that failed outside its row statements: keeps what was
-    // made and makes sure the list can be sorted. Never raises.
+    // After a run that failed outside its refused statements: keeps what
+    // was made if it can be committed (else leaves no transaction open) and
+    // makes sure the list can be sorted. Never raises.
     void recover();
 
 private:

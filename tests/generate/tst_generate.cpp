@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "app/spinedit.h"
 
@@ -426,6 +427,41 @@ private slots:
         QCOMPARE(seen.first(), 0);
         QCOMPARE(seen.last(), 0);
         QCOMPARE(other.scalar(QStringLiteral("select count(*) from tName")).toInt(), 5);
+    }
+
+    // The run's commit fails (a reader of another program holds the file):
+    // the error ends the run, and recovering leaves no transaction open
+    // that would hold the file and take in whatever comes next.
+    void failedCommitLeavesNoTransactionOpen()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setBusyTimeoutMs(50);
+        d.setPath(folder.dataFile());
+        db::Query q(d);
+        FakeView view;
+        generate::Generator g(d, q, view);
+        db::Database other;
+        other.setPath(folder.dataFile());
+        std::optional<db::Statement> reading;
+        view.onRow = [&] {
+            if (!reading) {
+                reading.emplace(other.prepare(QStringLiteral("select Word from tWord")));
+                QVERIFY(reading->step());
+            }
+        };
+        try {
+            g.run({RunKind::OneCharacter, 1, QString()});
+            QFAIL("the commit did not fail");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.code(), db::ErrorCode::Busy);
+        }
+        g.recover();
+        QVERIFY(!d.inTransaction());
+        view.onRow = nullptr;
+        reading.reset();
+        g.run({RunKind::OneCharacter, 1, QString()});   // the next run starts afresh
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 5);
     }
 
     void invalidToneChangesNothing_data()
