@@ -41,7 +41,7 @@ Error copyFailed(const QString& file, const QString& copy, const Error& cause)
     switch (cause.code()) {
     case ErrorCode::Busy:
         return Error(ErrorCode::Busy,
-                     QStringLiteral("数据库文件“%1”正被另一个程序使用（例如同时打开的另一个本程序），") .arg(native(file))
+                     QStringLiteral("数据库文件“%1”正被另一个程序使用（例如同时打开的另一个本程序），").arg(native(file))
                          + kept.arg(native(file))
                          + QStringLiteral("等那个程序关闭后，下次关闭本程序时会再压缩。"),
                      cause.engineText());
