@@ -487,6 +487,11 @@ bool TFName::FormClose()
         // Emptying a list of millions of names takes a while too.
         WaitCursor busy;
         const QString dataFile = paths_.dataFile();
+        // A damaged file gets no more writes; the user has been told.
+        if (adoConnData.isDamaged()) {
+            adoConnData.close();
+            return;
+        }
         adoConnData.exec(QStringLiteral("delete from tName"));
         adoConnData.close();
         db::compactDataFile(dataFile);

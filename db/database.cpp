@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "query.h"
+#include "schema.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,34 +11,47 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <sqlite3.h>
 
 namespace db {
 
-Error::Error(const QString& message) : std::runtime_error(message.toStdString()) {}
+namespace {
+// An exception that a progress tick threw from inside the engine. It cannot
+// pass through the engine's C frames, so it waits here until the call into
+// the engine that ran the tick has returned, and leaves from there.
+thread_local std::exception_ptr tickError;
+
+void rethrowTickError()
+{
+    if (tickError)
+        std::rethrow_exception(std::exchange(tickError, nullptr));
+}
+}
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql)
+Statement::Statement(Database& db, const QString& sql) : owner_(&db), db_(db.handle()), sql_(sql)
 {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail);
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, &tail);
+    rethrowTickError();
     if (rc != SQLITE_OK)
         fail();
     if (!stmt_)
-        throw Error(QStringLiteral("空语句：%1").arg(sql));
+        throw Error(ErrorCode::Statement, QStringLiteral("空语句：%1").arg(sql));
     for (const char* p = tail; p && *p; ++p) {
         if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
             sqlite3_finalize(stmt_);
             stmt_ = nullptr;
-            throw Error(QStringLiteral("一次只能执行一条语句：%1").arg(sql));
+            throw Error(ErrorCode::Statement, QStringLiteral("一次只能执行一条语句：%1").arg(sql));
         }
     }
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_))
+    : owner_(other.owner_), db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_))
 {
     other.stmt_ = nullptr;
 }
@@ -46,6 +60,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
         sqlite3_finalize(stmt_);
+        owner_ = other.owner_;
         db_ = other.db_;
         stmt_ = other.stmt_;
         sql_ = std::move(other.sql_);
@@ -58,7 +73,7 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::fail() const
 {
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw owner_->lastError();
 }
 
 void Statement::bind(int index, const QVariant& v)
@@ -100,24 +115,31 @@ void Statement::bind(int index, const QVariant& v)
 void Statement::bindAll(const QVariantList& values)
 {
     if (values.size() != sqlite3_bind_parameter_count(stmt_))
-        throw Error(QStringLiteral("参数个数不符（需要 %1 个，给了 %2 个）：%3")
-                        .arg(sqlite3_bind_parameter_count(stmt_))
-                        .arg(values.size())
-                        .arg(sql_));
+        throw Error(ErrorCode::Statement, QStringLiteral("参数个数不符（需要 %1 个，给了 %2 个）：%3")
+                                              .arg(sqlite3_bind_parameter_count(stmt_))
+                                              .arg(values.size())
+                                              .arg(sql_));
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values[i]);
 }
 
 bool Statement::step()
 {
+    // A damaged file gets no more writes; reading what is still whole goes on.
+    if (owner_->isDamaged() && !sqlite3_stmt_readonly(stmt_))
+        throw owner_->damagedError();
     const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        rethrowTickError();
+        return rc == SQLITE_ROW;
+    }
+    if (tickError) {
+        sqlite3_reset(stmt_);
+        rethrowTickError();
+    }
+    const Error e = owner_->lastError();
     sqlite3_reset(stmt_);
-    throw Error(msg);
+    throw e;
 }
 
 void Statement::reset()
@@ -175,7 +197,46 @@ bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, col
 
 Database::Database() = default;
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+    for (Query* q : queries_)
+        q->db_ = nullptr;
+}
+
+void Database::setPath(const QString& path)
+{
+    if (path != path_) {
+        damaged_ = false;
+        damage_.clear();
+    }
+    path_ = path;
+}
+
+Error Database::lastError()
+{
+    const int rc = sqlite3_extended_errcode(db_);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
+    Error e = engineError(rc, text, path_);
+    if (e.code() == ErrorCode::Damaged && !damaged_) {
+        damaged_ = true;
+        damage_ = text;
+        // What this transaction wrote may rest on the damaged pages: undo
+        // it now rather than commit it later.
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+    }
+    return e;
+}
+
+Error Database::damagedError() const
+{
+    return Error(ErrorCode::Damaged,
+                 QStringLiteral("数据库文件“%1”已损坏。为免损坏更多，本程序不再往里写。"
+                                "请关闭本程序，换上一份完好的 data.mdb（本程序附带的那份）。")
+                     .arg(QDir::toNativeSeparators(path_)),
+                 damage_);
+}
 
 void Database::failOpen(int rc, const QString& detail)
 {
@@ -184,11 +245,24 @@ void Database::failOpen(int rc, const QString& detail)
         db_ = nullptr;
     }
     const QString path = QDir::toNativeSeparators(path_);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw Error(QStringLiteral("数据库文件“%1”正被其他程序占用，暂时无法使用（%2）。").arg(path, detail));
-    if (rc == SQLITE_NOTADB)
-        throw Error(QStringLiteral("“%1”不是本程序能读的数据库文件（需要 SQLite 格式），文件未作改动。").arg(path));
-    throw Error(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, detail));
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+        throw Error(ErrorCode::NotADatabase,
+                    QStringLiteral("“%1”不是本程序能读的数据库文件（需要 SQLite 格式），文件未作改动。"
+                                   "请换上一份完好的 data.mdb（本程序附带的那份）。")
+                        .arg(path));
+    case SQLITE_CANTOPEN:
+        throw Error(ErrorCode::ReadOnly,
+                    QStringLiteral("打不开数据库文件“%1”，可能是没有读写它的权限。请检查这个文件和它所在文件夹的权限后再试。")
+                        .arg(path),
+                    detail);
+    case SQLITE_CORRUPT:
+        damaged_ = true;
+        damage_ = detail;
+        throw damagedError();
+    default:
+        throw engineError(rc, detail, path_);
+    }
 }
 
 static bool hasSqliteHeader(const QString& path)
@@ -205,34 +279,78 @@ void Database::open()
         return;
     if (path_.isEmpty())
         throw Error(QStringLiteral("没有设定数据库文件。"));
+    if (damaged_)
+        throw damagedError();
     const QFileInfo info(path_);
     if (!info.exists())
-        throw Error(QStringLiteral("找不到数据库文件“%1”。").arg(QDir::toNativeSeparators(path_)));
+        throw Error(ErrorCode::MissingFile,
+                    QStringLiteral("找不到数据库文件“%1”。请把本程序附带的 data.mdb 放回程序所在的文件夹后再打开本程序。")
+                        .arg(QDir::toNativeSeparators(path_)));
     if (info.isFile() && !hasSqliteHeader(path_))
         failOpen(SQLITE_NOTADB, QString());
 
     // Serialised: execAside lets a second thread wait on the disk.
     int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK)
-        failOpen(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        failOpen(db_ ? sqlite3_extended_errcode(db_) : rc,
+                 db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(db_, 0);
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    // Debian builds the engine with secure delete on: emptying the list of
+    // names would then zero and journal every page of it, gigabytes after
+    // a large run. The file holds nothing secret.
+    sqlite3_exec(db_, "pragma secure_delete = off", nullptr, nullptr, nullptr);
     // Reading the schema makes the engine look at the file now, so that a
     // damaged or locked file is reported at opening, not at the first query.
     rc = sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        failOpen(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
+        failOpen(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+    try {
+        checkIntegrity();
+        upgradeSchema(*this);
+    } catch (...) {
+        if (db_) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+        }
+        throw;
+    }
+}
+
+// Every table but the generated names, which may hold tens of millions of
+// rows after a session that did not end: the dictionary's few thousand
+// rows take milliseconds.
+void Database::checkIntegrity()
+{
+    QStringList tables;
+    {
+        Statement st(*this, QStringLiteral("select name from sqlite_master where type='table' and name<>? collate nocase"));
+        st.bind(1, names::tName);
+        while (st.step())
+            tables << st.value(0).toString();
+    }
+    for (const QString& table : tables) {
+        Statement check(*this, QStringLiteral("pragma quick_check(%1)").arg(quotedName(table)));
+        const QString result = check.step() ? check.value(0).toString() : QString();
+        if (result != QLatin1String("ok")) {
+            damaged_ = true;
+            damage_ = result;
+            throw damagedError();
+        }
+    }
 }
 
 void Database::create(const QString& path)
 {
     close();
-    path_ = path;
+    setPath(path);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK)
-        failOpen(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        failOpen(db_ ? sqlite3_extended_errcode(db_) : rc,
+                 db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    sqlite3_exec(db_, "pragma secure_delete = off", nullptr, nullptr, nullptr);
 }
 
 void Database::close()
@@ -245,13 +363,15 @@ void Database::close()
     }
 }
 
+bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
 sqlite3* Database::handle()
 {
     open();
     return db_;
 }
 
-Statement Database::prepare(const QString& sql) { return Statement(handle(), sql); }
+Statement Database::prepare(const QString& sql) { return Statement(*this, sql); }
 
 void Database::exec(const QString& sql, const QVariantList& params)
 {
@@ -275,42 +395,55 @@ void Database::execAside(const QString& sql, const std::function<void()>& tick)
 
 void Statement::runAside(const std::function<void()>& tick, int intervalMs)
 {
-    Statement& st = *this;
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    std::exception_ptr error;
+    std::exception_ptr statementError;
     std::thread worker([&] {
         try {
-            st.run();
+            run();
         } catch (...) {
-            error = std::current_exception();
+            statementError = std::current_exception();
         }
         std::lock_guard<std::mutex> lock(m);
         done = true;
         cv.notify_one();
     });
+    // Nothing may leave this function while the thread runs: a thread that
+    // is destroyed unjoined ends the program.
+    std::exception_ptr failedTick;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m);
+            if (failedTick) {
+                cv.wait(lock, [&] { return done; });
+                break;
+            }
             if (cv.wait_for(lock, std::chrono::milliseconds(intervalMs), [&] { return done; }))
                 break;
         }
-        tick();
+        try {
+            tick();
+        } catch (...) {
+            failedTick = std::current_exception();
+        }
     }
     worker.join();
-    if (error)
-        std::rethrow_exception(error);
+    if (failedTick)
+        std::rethrow_exception(failedTick);
+    if (statementError)
+        std::rethrow_exception(statementError);
 }
 
 void Database::execScript(const QString& sql)
 {
-    char* err = nullptr;
-    if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err);
-        sqlite3_free(err);
-        throw Error(msg);
-    }
+    sqlite3* h = handle();
+    if (damaged_)
+        throw damagedError();
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    rethrowTickError();
+    if (rc != SQLITE_OK)
+        throw lastError();
 }
 
 qint64 Database::changes() { return sqlite3_changes64(handle()); }
@@ -336,10 +469,17 @@ ProgressScope::~ProgressScope()
 int ProgressScope::callback(void* self)
 {
     auto* scope = static_cast<ProgressScope*>(self);
+    if (scope->failed_)
+        return 0;
     const qint64 now = scope->timer_.elapsed();
     if (now - scope->last_ >= scope->intervalMs_) {
         scope->last_ = now;
-        scope->tick_();
+        try {
+            scope->tick_();
+        } catch (...) {
+            scope->failed_ = true;
+            tickError = std::current_exception();
+        }
     }
     return 0;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "error.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <exception>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 struct sqlite3;
@@ -13,18 +15,13 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// Every failure of the data layer. The message is meant for the user.
-class Error : public std::runtime_error {
-public:
-    explicit Error(const QString& message);
-    QString message() const { return QString::fromUtf8(what()); }
-};
+class Database;
 
 // One prepared statement. Values are always bound, never pasted into the text,
 // and a text holding a second statement is refused.
 class Statement {
 public:
-    Statement(sqlite3* db, const QString& sql);
+    Statement(Database& db, const QString& sql);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -37,7 +34,9 @@ public:
     void reset();
     void run();                                    // step to the end, no rows expected
     // run() on a second thread while this one calls `tick` every few
-    // milliseconds (see Database::execAside).
+    // milliseconds (see Database::execAside). A tick that throws is not
+    // called again; its exception leaves runAside once the statement has
+    // ended and the thread is joined.
     void runAside(const std::function<void()>& tick, int intervalMs = 15);
 
     int columnCount() const;
@@ -52,6 +51,7 @@ public:
 
 private:
     [[noreturn]] void fail() const;
+    Database* owner_ = nullptr;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
@@ -63,6 +63,13 @@ class Query;
 // missing file is an error naming its path, never a new empty database.
 // Anything that needs the connection while it is closed opens it again with
 // the path last set.
+//
+// Opening checks the file: a quick integrity check of every table but the
+// generated names (milliseconds), then its schema version: an older file is
+// upgraded step by step in one transaction, a newer one is refused and left
+// as it is. A file found damaged, at opening or later, is written no more:
+// statements that would write raise, and the connection does not open it
+// again.
 class Database {
 public:
     Database();
@@ -70,14 +77,19 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    void setPath(const QString& path) { path_ = path; }
+    void setPath(const QString& path);
     QString path() const { return path_; }
 
     void open();
     void close();            // closes every query on the connection first
     bool isOpen() const { return db_ != nullptr; }
 
-    sqlite3* handle();       // opens the connection when it is closed
+    // Known to be damaged: nothing more is written to it.
+    bool isDamaged() const { return damaged_; }
+    // A transaction is open (begun and neither committed nor rolled back).
+    bool inTransaction() const;
+
+    sqlite3* handle();       // opens the connection when it is closed; for tests
     Statement prepare(const QString& sql);
     void exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
@@ -86,6 +98,7 @@ public:
     // engine without coming back (a commit's flush to disk, emptying a
     // table of millions of rows), during which the window must go on. The
     // connection serialises its use, so `tick` must not use it.
+    // A tick that throws is handled as in Statement::runAside.
     void execAside(const QString& sql, const std::function<void()>& tick);
     void execScript(const QString& sql);   // several statements of our own, no values
     qint64 changes();
@@ -99,19 +112,30 @@ public:
 
 private:
     friend class Query;
+    friend class Statement;
     void attach(Query* q);
     void detach(Query* q);
     [[noreturn]] void failOpen(int rc, const QString& detail);
+    void checkIntegrity();
+    // The error of the engine's last failure on this connection; notes a
+    // damaged file.
+    Error lastError();
+    Error damagedError() const;
 
     sqlite3* db_ = nullptr;
     QString path_;
     int busyTimeoutMs_ = 2000;
+    bool damaged_ = false;
+    QString damage_;        // what the check or the engine said about it
     std::vector<Query*> queries_;
 };
 
 // While it lives, `tick` is called about every `intervalMs` milliseconds
 // from inside the statements that run on the connection, so that a long
 // statement does not freeze the window. `tick` must not use the connection.
+// A tick that throws is not called again; the statement goes on to its end
+// (interrupting it could undo a whole transaction), and the exception then
+// leaves the call that stepped it.
 class ProgressScope {
 public:
     ProgressScope(Database& db, std::function<void()> tick, int intervalMs = 25);
@@ -122,6 +146,7 @@ public:
 private:
     static int callback(void* self);
     sqlite3* db_;
+    bool failed_ = false;
     std::function<void()> tick_;
     int intervalMs_;
     qint64 last_ = 0;

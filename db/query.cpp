@@ -213,11 +213,19 @@ bool readIdsInColumnOrder(Database& db, const QString& sql, const QVariantList& 
 
 } // namespace
 
-Query::Query(Database& db, QObject* parent) : QObject(parent), db_(db) { db_.attach(this); }
+Query::Query(Database& db, QObject* parent) : QObject(parent), db_(&db) { db_->attach(this); }
 
 Query::~Query()
 {
-    db_.detach(this);
+    if (db_)
+        db_->detach(this);
+}
+
+Database& Query::db() const
+{
+    if (!db_)
+        throw Error(QStringLiteral("名单所用的数据库连接已经不在了。"));
+    return *db_;
 }
 
 void Query::setSql(const QString& sql, const QVariantList& params)
@@ -238,10 +246,44 @@ qint64 Query::idAt(int row) const
     return filterActive_ ? ids_[filteredPos_[size_t(row)]] : ids_[size_t(row)];
 }
 
+// Whether "select * from <table>" reads a table with row identities: a
+// table, but neither a view nor a table "without rowid". Asked of the
+// schema, so that a locked or unreadable file is reported as such.
+static bool hasRowIds(Database& db, const QString& table)
+{
+    static const QRegularExpression withoutRowId(QStringLiteral("\\bwithout\\s+rowid\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const QString sql = QStringLiteral("select type, sql from %1 where name=? collate nocase");
+    for (const char* catalog : {"sqlite_temp_master", "sqlite_master"}) {
+        Statement st = db.prepare(sql.arg(QLatin1String(catalog)));
+        st.bind(1, table);
+        if (st.step())
+            return st.value(0).toString() == QLatin1String("table") && !withoutRowId.match(st.value(1).toString()).hasMatch();
+    }
+    return false;
+}
+
 void Query::open()
 {
     close();
-    Statement full = db_.prepare(sql_);   // reports a bad statement as written
+    try {
+        openRows();
+    } catch (...) {
+        close();
+        throw;
+    }
+    open_ = true;
+    if (filtered_)
+        applyFilter();
+    positionFirst();
+    emit reopened();
+    if (recordCount() > 0)
+        emit afterScroll();
+}
+
+void Query::openRows()
+{
+    Statement full = db().prepare(sql_);   // reports a bad statement as written
     full.bindAll(params_);
     for (int i = 0; i < full.columnCount(); ++i) {
         fields_ << full.columnName(i);
@@ -252,57 +294,8 @@ void Query::open()
         QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = wholeTable.match(sql_);
-    bool kept = true;
-    if (m.hasMatch()) {
-        try {
-            // Without an order of its own the engine may read the identities
-            // from any covering index; the rows then come in the order they
-            // were written, as the whole table would give them.
-            static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-            QString idSql = QStringLiteral("select rowid from ") + m.captured(1) + m.captured(2);
-            QString before, column;
-            bool ordered = false;
-            if (splitSingleColumnOrder(m.captured(2), &before, &column)
-                && !(before.trimmed().isEmpty() && readsInOrder(db_, idSql))) {
-                try {
-                    // Sorting in memory takes about 40 bytes a row for a
-                    // moment; a list of every combination (tens of millions)
-                    // is left to the engine, which sorts on disk.
-                    const qint64 lastId =
-                        db_.scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong();
-                    if (lastId <= maxRowsSortedInMemory)
-                        ordered = readIdsInColumnOrder(db_,
-                                                       QStringLiteral("select rowid, ") + column + QStringLiteral(" from ")
-                                                           + m.captured(1) + before + QStringLiteral(" order by rowid"),
-                                                       params_, size_t(qMax(qint64(0), lastId)), ids_);
-                } catch (const Error&) {
-                    // Not a column of the table, say: the engine says what is wrong.
-                }
-            }
-            if (!ordered) {
-                ids_.clear();
-                if (!orderBy.match(m.captured(2)).hasMatch())
-                    idSql += QStringLiteral(" order by rowid");
-                Statement ids = db_.prepare(idSql);
-                ids.bindAll(params_);
-                ids_.reserve(size_t(qMax(qint64(0), db_.scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong())));
-                while (ids.step())
-                    ids_.push(ids.int64(0));
-                ids_.shrinkToFit();
-            }
-            rowStmt_ = std::make_unique<Statement>(
-                db_.prepare(QStringLiteral("select * from ") + m.captured(1) + QStringLiteral(" where rowid=?")));
-            table_ = m.captured(1);
-            kept = false;
-        } catch (const Error&) {
-            // A table without row identities (a view, say): keep the values.
-            rowStmt_.reset();
-            table_.clear();
-            ids_.clear();
-        }
-    }
-    if (kept) {
+    if (!m.hasMatch() || !hasRowIds(db(), m.captured(1))) {
+        // A view, say: keep the values.
         while (full.step()) {
             std::vector<QVariant> row;
             row.reserve(size_t(fields_.size()));
@@ -311,14 +304,50 @@ void Query::open()
             ids_.push(qint64(keptRows_.size()));
             keptRows_.push_back(std::move(row));
         }
+        return;
     }
-    open_ = true;
-    if (filtered_)
-        applyFilter();
-    positionFirst();
-    emit reopened();
-    if (recordCount() > 0)
-        emit afterScroll();
+
+    // Without an order of its own the engine may read the identities
+    // from any covering index; the rows then come in the order they
+    // were written, as the whole table would give them.
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString idSql = QStringLiteral("select rowid from ") + m.captured(1) + m.captured(2);
+    QString before, column;
+    bool ordered = false;
+    if (splitSingleColumnOrder(m.captured(2), &before, &column)
+        && !(before.trimmed().isEmpty() && readsInOrder(db(), idSql))) {
+        try {
+            // Sorting in memory takes about 40 bytes a row for a
+            // moment; a list of every combination (tens of millions)
+            // is left to the engine, which sorts on disk.
+            const qint64 lastId = db().scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong();
+            if (lastId <= maxRowsSortedInMemory)
+                ordered = readIdsInColumnOrder(db(),
+                                               QStringLiteral("select rowid, ") + column + QStringLiteral(" from ")
+                                                   + m.captured(1) + before + QStringLiteral(" order by rowid"),
+                                               params_, size_t(qMax(qint64(0), lastId)), ids_);
+        } catch (const Error& e) {
+            // Not a column of the table, say: the engine says what is
+            // wrong below. A locked or damaged file is reported now.
+            if (e.code() != ErrorCode::Statement)
+                throw;
+        }
+    }
+    if (!ordered) {
+        ids_.clear();
+        if (!orderBy.match(m.captured(2)).hasMatch())
+            idSql += QStringLiteral(" order by rowid");
+        Statement ids = db().prepare(idSql);
+        ids.bindAll(params_);
+        ids_.reserve(size_t(qMax(qint64(0), db().scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong())));
+        while (ids.step())
+            ids_.push(ids.int64(0));
+        ids_.shrinkToFit();
+    }
+    rowStmt_ = std::make_unique<Statement>(
+        db().prepare(QStringLiteral("select * from ") + m.captured(1) + QStringLiteral(" where rowid=?")));
+    table_ = m.captured(1);
 }
 
 void Query::close()
@@ -466,7 +495,7 @@ void Query::post(const QString& field, const QVariant& value)
     const qint64 id = idAt(cur_);
     QString name = fields_[column];
     name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    db_.exec(QStringLiteral("update %1 set \"%2\"=? where rowid=?").arg(table_, name), {value, id});
+    db().exec(QStringLiteral("update %1 set \"%2\"=? where rowid=?").arg(table_, name), {value, id});
     cache_.erase(id);
     emit rowChanged(cur_);
 }
@@ -480,7 +509,7 @@ void Query::applyFilter()
     if (table_.isEmpty())
         throw Error(QStringLiteral("这个查询的结果不能筛选。"));
     std::unordered_set<qint64> keep;
-    Statement st = db_.prepare(QStringLiteral("select rowid from %1 where (%2)").arg(table_, filterText_));
+    Statement st = db().prepare(QStringLiteral("select rowid from %1 where (%2)").arg(table_, filterText_));
     while (st.step())
         keep.insert(st.int64(0));
     for (size_t i = 0; i < ids_.size(); ++i) {

@@ -43,6 +43,8 @@ private:
 // A statement "select * from <table> ..." keeps only the row identities and
 // reads the values of the rows asked for, so it holds millions of rows; any
 // other statement keeps its values.
+// A query may outlive its connection: the connection closes it when it
+// goes, and the query then raises on opening.
 class Query : public QObject {
     Q_OBJECT
 public:
@@ -99,12 +101,14 @@ signals:
 
 private:
     friend class Database;
+    void openRows();
     qint64 idAt(int row) const;
     const std::vector<QVariant>& rowValues(qint64 id) const;
     void applyFilter();
     void positionFirst();
 
-    Database& db_;
+    Database& db() const;
+    Database* db_;   // cleared when the connection goes first
     QString sql_;
     QVariantList params_;
     QString filterText_;

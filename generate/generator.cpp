@@ -1,8 +1,11 @@
 #include "generator.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 
-#include <sqlite3.h>
+using db::names::nameListIndex;
+using db::names::tName;
+using db::names::tWord;
 
 namespace generate {
 
@@ -23,26 +26,26 @@ QString invalidToneMessage(const QString& which, const QString& text)
 QString firstCharacterSelection(RunKind kind, const QString& filter)
 {
     if (kind == RunKind::AnyCombination)
-        return QStringLiteral("select * from tword where 1=1 ") + filter + QStringLiteral("  order by word,py");
-    return QStringLiteral("select * from tword where yd=? ") + filter + QStringLiteral(" order by py,word");
+        return QStringLiteral("select * from %1 where 1=1 ").arg(tWord) + filter + QStringLiteral("  order by word,py");
+    return QStringLiteral("select * from %1 where yd=? ").arg(tWord) + filter + QStringLiteral(" order by py,word");
 }
 
 QString rowStatement(RunKind kind, const QString& filter)
 {
+    const QString insert = QStringLiteral("insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) ").arg(tName);
     if (kind == RunKind::OneCharacter)
-        return QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) "
-                              "values(?,?,?,?,?,?,?,?,?)");
+        return insert + QStringLiteral("values(?,?,?,?,?,?,?,?,?)");
     // Texts join, stroke counts and unlucky marks add up. The order of the
     // second characters changes nothing in the names stored, and sorting
     // them for every first character costs more than it could save: the
     // dictionary's rows come in the order of their characters anyway.
-    QString s = QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select "
-                               "?||Word,(?||PY),(?||cast(YD as text)),(?||PY1),(?||wuxing) ,(?+strokes) ,"
-                               "(?||fnORln) ,(?||sex) ,(?+xiong) ");
+    QString s = insert
+        + QStringLiteral("select ?||Word,(?||PY),(?||cast(YD as text)),(?||PY1),(?||wuxing) ,(?+strokes) ,"
+                         "(?||fnORln) ,(?||sex) ,(?+xiong) ");
     if (kind == RunKind::TwoCharacters)
-        s += QStringLiteral("from tWord where yd=? ") + filter;
+        s += QStringLiteral("from %1 where yd=? ").arg(tWord) + filter;
     else
-        s += QStringLiteral("from tWord where   1=1 ") + filter;
+        s += QStringLiteral("from %1 where   1=1 ").arg(tWord) + filter;
     return s;
 }
 
@@ -57,7 +60,8 @@ qint64 Generator::expectedNames(const RunRequest& request, int firstCharacters)
     if (!tone)
         return 0;
     return qint64(firstCharacters)
-        * db_.scalar(QStringLiteral("select count(*) from tword where yd=? ") + request.filter, {*tone}).toLongLong();
+        * db_.scalar(QStringLiteral("select count(*) from %1 where yd=? ").arg(tWord) + request.filter, {*tone})
+              .toLongLong();
 }
 
 Generator::Generator(db::Database& db, db::Query& firstCharacters, RunView& view)
@@ -68,7 +72,7 @@ Generator::Generator(db::Database& db, db::Query& firstCharacters, RunView& view
 void Generator::commitNow()
 {
     // Flushing millions of names to disk takes a while.
-    if (!sqlite3_get_autocommit(db_.handle()))
+    if (db_.inTransaction())
         db_.execAside(QStringLiteral("commit"), [this] { view_.keepPainting(); });
 }
 
@@ -77,9 +81,8 @@ RunOutcome Generator::run(const RunRequest& request)
     RunOutcome out;
     const std::function<void()> keepPainting = [this] { view_.keepPainting(); };
 
-    db_.exec(QStringLiteral("begin"));
     // Emptying a list of millions of names takes a while.
-    db_.execAside(QStringLiteral("delete from tName"), keepPainting);
+    db_.execAside(QStringLiteral("delete from ") + tName, keepPainting);
 
     first_.close();
     first_.setSql(firstCharacterSelection(request.kind, request.filter),
@@ -94,6 +97,8 @@ RunOutcome Generator::run(const RunRequest& request)
     const bool indexed = expectedNames(request, out.firstCharacters) <= request.indexedUpTo;
     if (!indexed)
         db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
+
+    db_.exec(QStringLiteral("begin"));
 
     db::Statement row = db_.prepare(rowStatement(request.kind, request.filter));
     static const char* const fields[] = {"Word", "PY", "YD", "PY1", "wuxing", "strokes", "fnORln", "sex", "xiong"};
@@ -125,9 +130,12 @@ RunOutcome Generator::run(const RunRequest& request)
                 row.runAside(keepPainting, 40);
             out.names += db_.changes();
         } catch (const db::Error& e) {
-            view_.reportRowError(e.message() + row.expandedSql());
-            // Some failures (a full disk, say) roll the whole transaction back.
-            if (sqlite3_get_autocommit(db_.handle()))
+            // Every later statement would fail alike, each with its own
+            // message: the run ends here, and recover() keeps what is left.
+            if (e.isAboutTheFile())
+                throw;
+            view_.reportRowError(e.message() + QLatin1Char('\n') + row.expandedSql());
+            if (!db_.inTransaction())
                 db_.exec(QStringLiteral("begin"));
         }
         ++out.done;
@@ -144,21 +152,31 @@ RunOutcome Generator::run(const RunRequest& request)
     return out;
 }
 
-// A data file of an older build may lack the index; making it once takes a
-// while, which the window spends painting.
+// A large run, or a session that ended during one, leaves the list without
+// its index; making it takes a while, which the window spends painting.
 void Generator::ensureIndex()
 {
-    db_.execAside(QStringLiteral("create index if not exists %1 on tName(Name, py)").arg(nameListIndex),
+    db_.execAside(QStringLiteral("create index if not exists %1 on %2(Name, py)").arg(nameListIndex, tName),
                   [this] { view_.keepPainting(); });
 }
 
 void Generator::recover()
 {
+    // The error that ended the run is reported; these add nothing to it.
     try {
         commitNow();
+    } catch (const std::exception&) {
+        // A transaction left open would hold the file and take in whatever
+        // comes next: what cannot be kept is given up.
+        try {
+            if (db_.inTransaction())
+                db_.exec(QStringLiteral("rollback"));
+        } catch (const std::exception&) {
+        }
+    }
+    try {
         ensureIndex();
     } catch (const std::exception&) {
-        // The error that ended the run is reported; this one adds nothing.
     }
 }
 

@@ -50,13 +50,17 @@ QString invalidToneMessage(const QString& which, const QString& text);
 QString firstCharacterSelection(RunKind kind, const QString& filter);
 QString rowStatement(RunKind kind, const QString& filter);
 
-inline const QString nameListIndex = QStringLiteral("tName_Name_py");
-
 // Empties tName and fills it: one statement per first character, which for
 // two-character names makes every name that begins with that character at
-// once. The names of one run are written in one transaction: committing
-// every statement would cost two disk flushes each, and a failing statement
-// undoes only itself, so a stop or an error keeps what was made before it.
+// once. The old names go in a step of their own, committed before the run:
+// the pages they free are then reused by the new names without being
+// journaled (a second large run needs no more disk than the first), and a
+// run that the engine undoes leaves an empty list, never the old names.
+// The names of one run are written in one transaction: committing every
+// statement would cost two disk flushes each. A statement that the engine
+// refuses undoes only itself and is reported, and the run goes on; a
+// failure of the file or the disk (full, locked, damaged) ends the run at
+// once with that error, keeping what was made before it.
 // The index that serves the sorted list is kept up to date as the names go
 // in, so the list shows at once when the run ends, however it ends; a run
 // of tens of millions of names drops it and makes it again at the end.
@@ -65,8 +69,9 @@ public:
     Generator(db::Database& db, db::Query& firstCharacters, RunView& view);
     RunOutcome run(const RunRequest& request);
 
-    // After a run that failed outside its row statements: keeps what was
-    // made and makes sure the list can be sorted. Never raises.
+    // After a run that failed outside its refused statements: keeps what
+    // was made if it can be committed (else leaves no transaction open) and
+    // makes sure the list can be sorted. Never raises.
     void recover();
 
 private:

@@ -1,6 +1,7 @@
 #include "surname.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 #include "text/characters.h"
 
 namespace generate {
@@ -39,7 +40,7 @@ bool lookUp(db::Query& q, const QString& text)
     // the list.
     q.close();
     q.setFiltered(false);
-    q.setSql(QStringLiteral("select * from tWord where Word like ?"),
+    q.setSql(QStringLiteral("select * from %1 where Word like ?").arg(db::names::tWord),
              {QStringLiteral("%") + text + QStringLiteral("%")});
     q.open();
     return q.recordCount() > 0;
@@ -77,15 +78,15 @@ SurnameProfile lookUpSurname(db::Query& q, const QString& typed, LookUpVariant v
 
 void storeSurnameProfile(db::Database& db, const SurnameProfile& p)
 {
-    db.exec(QStringLiteral("delete from TXing"));
-    db.exec(QStringLiteral("insert into TXing(word,xing,Dao,strokes,wuxing,xiong) values(?,?,?,?,?,?)"),
+    db.exec(QStringLiteral("delete from ") + db::names::TXing);
+    db.exec(QStringLiteral("insert into %1(word,xing,Dao,strokes,wuxing,xiong) values(?,?,?,?,?,?)").arg(db::names::TXing),
             {p.Word, p.PY, p.YD, p.strokes, p.wuxing, p.xiong});
 }
 
 bool loadLastSurname(db::Query& q, SurnameProfile& p)
 {
     q.close();
-    q.setSql(QStringLiteral("select * from txing "));
+    q.setSql(QStringLiteral("select * from %1 ").arg(db::names::TXing));
     q.open();
     if (q.recordCount() == 0)
         return false;

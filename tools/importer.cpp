@@ -4,7 +4,6 @@
 #include "text/characters.h"
 
 #include <optional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace tools {
@@ -32,7 +31,7 @@ QString lineMessage(qsizetype index, const QString& line, const QString& why)
 // cannot get out of: one summary names this many of them.
 constexpr int kFailuresListed = 5;
 
-bool inTransaction(db::Database& d) { return !sqlite3_get_autocommit(d.handle()); }
+bool inTransaction(db::Database& d) { return d.inTransaction(); }
 
 // One press of a button. Every line ends in one state, and the memo keeps
 // the lines that are neither written nor blank.

@@ -1,12 +1,90 @@
-// The connection: schema, opening good and bad files, statements, compaction.
+// The connection: schema and its versions, opening good, bad, damaged and
+// newer files, statements and their errors, long statements beside the
+// window, compaction.
 #include "db/compact.h"
 #include "db/database.h"
 #include "db/schema.h"
+#include "support/faultvfs.h"
 #include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <unistd.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+// The page of a table's root in a data file, counted from 1.
+int rootPage(const QString& file, const QString& table)
+{
+    db::Database d;
+    d.setPath(file);
+    return d.scalar(QStringLiteral("select rootpage from sqlite_master where name=?"), {table}).toInt();
+}
+
+// Spoils the header of a table's root page, as a failing disk might: the
+// file's own header stays valid.
+void damageTable(const QString& file, const QString& table)
+{
+    const int page = rootPage(file, table);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(qint64(page - 1) * 4096));
+    QCOMPARE(f.write(QByteArray(12, '\x7f')), qint64(12));
+}
+
+// A statement that keeps the engine busy for a while (a few hundred ms).
+const QString slowInsert = QStringLiteral(
+    "insert into tName(Name) with recursive c(x) as (select 1 union all select x+1 from c where x<400000) "
+    "select x from c");
+
+int failingFsync(int)
+{
+    errno = EIO;
+    return -1;
+}
+int failingRename(const char*, const char*)
+{
+    errno = EACCES;
+    return -1;
+}
+
+// The layout of the first schema version exactly as the builds before
+// versions were read wrote it.
+const char* const firstLayout = R"sql(
+create table tWord (ID integer primary key autoincrement, Word text, PY text, YD integer, PY1 text, strokes integer,
+    fnORln text, sex text, xiong text, wuxing text, remark text, Xing text, level integer);
+create index tWord_Word on tWord(Word);
+create index tWord_YD on tWord(YD);
+create table tName (Name text, PY text, YD text, py1 text, wuxing text, strokes integer, sex text, xiong integer,
+    fnORln text, Flag boolean default 0);
+create index tName_Name_py on tName(Name, py);
+create table TXing (word text, xing text, Dao text, strokes text, wuxing text, xiong text);
+create table TnewWord   (Word text, WuXing text, BF integer);
+create table TWordDesc  (Word text, WuXing text, BF integer, Remark text);
+create table TWordDesc2 (Word text, BF integer, Remark text);
+create table TWordDesc3 (Word text, Remark text, BF integer);
+create table TwordDiao  (Word text, PY text);
+pragma user_version = 1;
+)sql";
+
+// Tables, columns and indexes of a file, without regard to how they were
+// written.
+QStringList layout(db::Database& d)
+{
+    QStringList out = fixtures::rows(d, QStringLiteral("select type || ' ' || name from sqlite_master order by name"));
+    for (const QString& table : fixtures::rows(d, QStringLiteral("select name from sqlite_master where type='table'")))
+        out << table + QLatin1Char(':')
+                + fixtures::rows(d, QStringLiteral("select name || ' ' || type || ' ' || coalesce(dflt_value, '') "
+                                                   "from pragma_table_info(?)"),
+                                 {table})
+                      .join(QLatin1Char(','));
+    out << QStringLiteral("version %1").arg(d.scalar(QStringLiteral("pragma user_version")).toInt());
+    return out;
+}
+}
 
 class DatabaseTest : public QObject {
     Q_OBJECT
@@ -108,7 +186,8 @@ private slots:
             d.open();
             QFAIL("opened a locked file");
         } catch (const db::Error& e) {
-            QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("占用")),
+            QCOMPARE(e.code(), db::ErrorCode::Busy);
+            QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("另一个程序")),
                      qPrintable(e.message()));
         }
         holder.exec(QStringLiteral("rollback"));
@@ -131,8 +210,330 @@ private slots:
             d.exec(QStringLiteral("select * from nosuchtable"));
             QFAIL("no error");
         } catch (const db::Error& e) {
-            QCOMPARE(e.message(), QStringLiteral("no such table: nosuchtable"));
+            QCOMPARE(e.code(), db::ErrorCode::MissingTable);
+            QCOMPARE(e.engineText(), QStringLiteral("no such table: nosuchtable"));
         }
+    }
+
+    // Each failure of the engine: its kind, and a message in the program's
+    // language that names the file, says what can be done and ends with
+    // the engine's own words.
+    void engineErrors_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<db::ErrorCode>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("full disk") << SQLITE_FULL << "database or disk is full" << db::ErrorCode::Full << "腾出磁盘空间";
+        QTest::newRow("read-only file") << SQLITE_READONLY << "attempt to write a readonly database"
+                                        << db::ErrorCode::ReadOnly << "只读";
+        QTest::newRow("read-only folder") << SQLITE_CANTOPEN << "unable to open database file" << db::ErrorCode::ReadOnly
+                                          << "文件夹";
+        QTest::newRow("missing table") << SQLITE_ERROR << "no such table: tWord" << db::ErrorCode::MissingTable
+                                       << "缺少表 tWord";
+        QTest::newRow("damaged") << SQLITE_CORRUPT << "database disk image is malformed" << db::ErrorCode::Damaged
+                                 << "换上一份完好的 data.mdb";
+        QTest::newRow("replaced by garbage") << SQLITE_NOTADB << "file is not a database" << db::ErrorCode::Damaged
+                                             << "已损坏";
+        QTest::newRow("busy") << SQLITE_BUSY << "database is locked" << db::ErrorCode::Busy << "另一个程序";
+        QTest::newRow("locked table") << SQLITE_LOCKED << "database table is locked" << db::ErrorCode::Busy
+                                      << "另一个程序";
+        QTest::newRow("disk error") << SQLITE_IOERR_WRITE << "disk I/O error" << db::ErrorCode::Io << "检查磁盘";
+        QTest::newRow("flush failed") << SQLITE_IOERR_FSYNC << "disk I/O error" << db::ErrorCode::Io << "检查磁盘";
+        QTest::newRow("file moved away") << SQLITE_READONLY_DBMOVED << "attempt to write a readonly database"
+                                         << db::ErrorCode::Moved << "重新打开";
+        QTest::newRow("our statement") << SQLITE_ERROR << "near \"x\": syntax error" << db::ErrorCode::Statement
+                                       << "告诉我们";
+    }
+    void engineErrors()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, engine);
+        QFETCH(QString, says);
+        const QString file = QStringLiteral("/opt/起名/data.mdb");
+        const db::Error e = db::engineError(code, engine, file);
+        QTEST(e.code(), "kind");
+        QVERIFY2(e.message().contains(QStringLiteral("“/opt/起名/data.mdb”")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+        QVERIFY2(e.message().endsWith(engine + QStringLiteral("）")), qPrintable(e.message()));
+        QVERIFY2(e.message().front().unicode() > 0x2000, qPrintable(e.message()));   // not the engine's English
+        QCOMPARE(e.engineText(), engine);
+    }
+
+    // The same failures, from the engine at work.
+    void engineErrorsAtWork_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<db::ErrorCode>("kind");
+        QTest::newRow("file at its size limit") << "size limit" << db::ErrorCode::Full;
+        QTest::newRow("journal cannot grow") << "journal full" << db::ErrorCode::Full;
+        QTest::newRow("journal cannot be made (read-only folder)") << "no journal" << db::ErrorCode::ReadOnly;
+        QTest::newRow("held by another program") << "locked" << db::ErrorCode::Busy;
+        QTest::newRow("table missing") << "no table" << db::ErrorCode::MissingTable;
+    }
+    void engineErrorsAtWork()
+    {
+        QFETCH(QString, failure);
+        fixtures::ProgramFolder folder;
+        fixtures::FaultyDisk disk("-journal");
+        if (failure == QLatin1String("journal full"))
+            disk.room(0);
+        if (failure == QLatin1String("no journal"))
+            disk.failOpen();
+        db::Database holder;
+        if (failure == QLatin1String("locked")) {
+            holder.setPath(folder.dataFile());
+            holder.exec(QStringLiteral("begin exclusive"));
+        }
+        db::Database d;
+        d.setBusyTimeoutMs(50);
+        d.setPath(folder.dataFile());
+        if (failure != QLatin1String("locked"))
+            d.open();
+        if (failure == QLatin1String("size limit"))
+            d.exec(QStringLiteral("pragma max_page_count = %1").arg(d.scalar(QStringLiteral("pragma page_count")).toInt()));
+        if (failure == QLatin1String("no table"))
+            d.exec(QStringLiteral("drop table TXing"));
+        try {
+            d.exec(QStringLiteral("begin"));
+            d.exec(QStringLiteral("insert into TXing(word) values(?)"), {QString(20000, QLatin1Char('x'))});
+            d.exec(QStringLiteral("commit"));
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QTEST(e.code(), "kind");
+            QVERIFY2(e.message().contains(folder.dataFile()), qPrintable(e.message()));
+        }
+    }
+
+    void openingTurnsSecureDeleteOff()
+    {
+        // Debian's engine zeroes every freed page by default: emptying the
+        // names of a large run would write as much again.
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        QCOMPARE(d.scalar(QStringLiteral("pragma secure_delete")).toInt(), 0);
+    }
+
+    // A tick that throws while a statement runs, on a second thread or
+    // inside the engine: the statement ends as it would have, the thread
+    // is joined, and the tick's exception reaches the caller. The
+    // connection goes on working.
+    void throwingTicks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Statement::runAside") << "runAside";
+        QTest::newRow("Database::execAside") << "execAside";
+        QTest::newRow("ProgressScope") << "progress";
+    }
+    void throwingTicks()
+    {
+        QFETCH(QString, how);
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        int ticks = 0;
+        const auto tick = [&ticks] {
+            ++ticks;
+            throw std::runtime_error("the window failed to paint");
+        };
+        try {
+            if (how == QLatin1String("runAside")) {
+                db::Statement st = d.prepare(slowInsert);
+                st.runAside(tick, 1);
+            } else if (how == QLatin1String("execAside")) {
+                d.execAside(slowInsert, tick);
+            } else {
+                db::ProgressScope scope(d, tick, 0);
+                d.exec(slowInsert);
+            }
+            QFAIL("the tick's exception was lost");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QByteArray(e.what()), QByteArray("the window failed to paint"));
+        }
+        QCOMPARE(ticks, 1);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 400000);
+        d.exec(QStringLiteral("delete from tName"));
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 0);
+    }
+
+    // Damage found at opening: reported with the file's name; nothing is
+    // written to the file afterwards, and compaction leaves it alone.
+    void damagedFileIsNoticedAtOpening()
+    {
+        fixtures::ProgramFolder folder;
+        damageTable(folder.dataFile(), QStringLiteral("tWord"));
+        const QByteArray before = fixtures::readAll(folder.dataFile());
+        db::Database d;
+        d.setPath(folder.dataFile());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                d.exec(QStringLiteral("delete from tName"));
+                QFAIL("a damaged file opened");
+            } catch (const db::Error& e) {
+                QCOMPARE(e.code(), db::ErrorCode::Damaged);
+                QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("已损坏")),
+                         qPrintable(e.message()));
+            }
+            QVERIFY(d.isDamaged());
+            QVERIFY(!d.isOpen());
+        }
+        try {
+            db::compactDataFile(folder.dataFile());
+            QFAIL("a damaged file was compacted");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.code(), db::ErrorCode::Damaged);
+        }
+        QCOMPARE(fixtures::readAll(folder.dataFile()), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.mdb")});
+    }
+
+    // Damage found later, in the names (which the opening does not check):
+    // from then on the connection refuses every write, and reads on.
+    void damageFoundInUseStopsTheWrites()
+    {
+        fixtures::ProgramFolder folder;
+        {
+            db::Database d;
+            d.setPath(folder.dataFile());
+            d.exec(slowInsert);
+        }
+        damageTable(folder.dataFile(), QStringLiteral("tName"));
+        const QByteArray before = fixtures::readAll(folder.dataFile());
+        db::Database d;
+        d.setPath(folder.dataFile());
+        d.open();
+        QVERIFY(!d.isDamaged());
+        QVERIFY_THROWS_EXCEPTION(db::Error, d.scalar(QStringLiteral("select sum(strokes) from tName")));
+        QVERIFY(d.isDamaged());
+        try {
+            d.exec(QStringLiteral("insert into TXing(word) values('张')"));
+            QFAIL("wrote to a damaged file");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.code(), db::ErrorCode::Damaged);
+            QVERIFY2(e.message().contains(folder.dataFile()), qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::Error, d.execScript(QStringLiteral("delete from TXing")));
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
+        d.close();
+        QCOMPARE(fixtures::readAll(folder.dataFile()), before);
+    }
+
+    // Schema versions: an older file is upgraded step by step in one
+    // transaction; a failing step leaves it as it was.
+    void upgradeStepByStep()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        const int v = db::schemaVersion;
+        QStringList order;
+        const std::vector<db::SchemaStep> steps{
+            {v + 1, QStringLiteral("alter table tWord add column score integer")},   // given out of order
+            {v, QStringLiteral("create table tPoem(line text); insert into tPoem values('关关雎鸠')"),
+             [&order](db::Database& d) {
+                 order << QStringLiteral("first");
+                 QCOMPARE(d.scalar(QStringLiteral("select count(*) from tPoem")).toInt(), 1);
+             }},
+            {v + 2, QString(), [&order](db::Database& d) {
+                 order << QStringLiteral("third");
+                 d.exec(QStringLiteral("update tWord set score = 81"));
+             }},
+        };
+        db::upgradeSchema(d, steps, v + 3);
+        QCOMPARE(order, (QStringList{"first", "third"}));
+        QCOMPARE(d.scalar(QStringLiteral("pragma user_version")).toInt(), v + 3);
+        QCOMPARE(d.scalar(QStringLiteral("select min(score) from tWord")).toInt(), 81);
+        QVERIFY(!d.inTransaction());
+        db::upgradeSchema(d, steps, v + 3);   // nothing left to do
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tPoem")).toInt(), 1);
+    }
+
+    void failingUpgradeLeavesTheFileAsItWas()
+    {
+        fixtures::ProgramFolder folder;
+        const QByteArray before = fixtures::readAll(folder.dataFile());
+        db::Database d;
+        d.setPath(folder.dataFile());
+        const int v = db::schemaVersion;
+        const std::vector<db::SchemaStep> steps{
+            {v, QStringLiteral("create table tPoem(line text)")},
+            {v + 1, QStringLiteral("create table tWord(again text)")},
+        };
+        try {
+            db::upgradeSchema(d, steps, v + 2);
+            QFAIL("the upgrade did not fail");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("保持原样")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!d.inTransaction());
+        QCOMPARE(d.scalar(QStringLiteral("pragma user_version")).toInt(), v);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from sqlite_master where name='tPoem'")).toInt(), 0);
+        d.close();
+        QCOMPARE(fixtures::readAll(folder.dataFile()), before);
+    }
+
+    void newerFileIsRefusedAndLeftAlone()
+    {
+        fixtures::ProgramFolder folder;
+        {
+            db::Database d;
+            d.setPath(folder.dataFile());
+            d.exec(QStringLiteral("pragma user_version = %1").arg(db::schemaVersion + 1));
+        }
+        const QByteArray before = fixtures::readAll(folder.dataFile());
+        db::Database d;
+        d.setPath(folder.dataFile());
+        try {
+            d.open();
+            QFAIL("a newer file opened");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.code(), db::ErrorCode::Newer);
+            QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("新版本")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!d.isOpen());
+        QCOMPARE(fixtures::readAll(folder.dataFile()), before);
+    }
+
+    // A file of the first layout, as the builds before versions were read
+    // wrote it (and one without any version), opens and ends with the
+    // layout of a new file.
+    void olderFilesOpenWithTheCurrentLayout_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("first layout") << 1;
+        QTest::newRow("no version") << 0;
+    }
+    void olderFilesOpenWithTheCurrentLayout()
+    {
+        QFETCH(int, version);
+        fixtures::ProgramFolder folder(false);
+        {
+            db::Database d;
+            d.create(folder.dataFile());
+            d.execScript(QString::fromUtf8(firstLayout) + QStringLiteral("pragma user_version = %1;").arg(version));
+            fixtures::insertChars(d, fixtures::smallDictionary());
+        }
+        db::Database fresh;
+        fresh.create(folder.path() + QStringLiteral("/fresh.mdb"));
+        db::createSchema(fresh);
+        db::Database d;
+        d.setPath(folder.dataFile());
+        d.open();
+        QCOMPARE(layout(d).mid(0, layout(d).size() - 1), layout(fresh).mid(0, layout(fresh).size() - 1));
+        if (version > 0)
+            QCOMPARE(layout(d).last(), layout(fresh).last());
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
+    }
+
+    void schemaStepsFollowOneAnother()
+    {
+        const std::vector<db::SchemaStep>& steps = db::schemaSteps();
+        QCOMPARE(int(steps.size()), db::schemaVersion - 1);
+        for (size_t i = 0; i < steps.size(); ++i)
+            QCOMPARE(steps[i].from, int(i) + 1);
     }
 
     void compactionReplacesTheFileAndRemovesALeftoverCopy()
@@ -156,37 +557,119 @@ private slots:
         QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
     }
 
+    // Each way a compaction can fail leaves data.mdb as it was, removes its
+    // copy, and says why with the file's name.
     void failingCompactionLeavesTheFileWhole_data()
     {
-        QTest::addColumn<bool>("lockIt");
-        QTest::newRow("file held by another connection") << true;
-        QTest::newRow("leftover copy cannot be removed") << false;
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<db::ErrorCode>("kind");
+        QTest::newRow("file held by another connection") << "held" << db::ErrorCode::Busy;
+        QTest::newRow("another program in the middle of writing") << "writing" << db::ErrorCode::Busy;
+        QTest::newRow("leftover copy cannot be removed") << "leftover" << db::ErrorCode::ReadOnly;
+        QTest::newRow("disk full at the copy's start") << "full" << db::ErrorCode::Full;
+        QTest::newRow("disk full in the middle of the copy") << "full later" << db::ErrorCode::Full;
+        QTest::newRow("copy cannot be flushed") << "fsync" << db::ErrorCode::Io;
+        QTest::newRow("copy cannot replace the file") << "rename" << db::ErrorCode::Io;
     }
     void failingCompactionLeavesTheFileWhole()
     {
-        QFETCH(bool, lockIt);
+        QFETCH(QString, failure);
         fixtures::ProgramFolder folder;
+        fixtures::FaultyDisk disk("data.mdb1");
         const QByteArray before = fixtures::readAll(folder.dataFile());
         db::Database holder;
-        if (lockIt) {
-            holder.setPath(folder.dataFile());
+        holder.setPath(folder.dataFile());
+        db::SystemCalls calls = db::realSystemCalls();
+        if (failure == QLatin1String("held")) {
             holder.exec(QStringLiteral("begin exclusive"));
-        } else {
+        } else if (failure == QLatin1String("writing")) {
+            // Reading goes on beside it: a copy would miss this row.
+            holder.exec(QStringLiteral("begin immediate"));
+            holder.exec(QStringLiteral("insert into TXing(word) values('张')"));
+        } else if (failure == QLatin1String("leftover")) {
             QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data.mdb1")));
             QVERIFY(fixtures::writeAll(folder.path() + QStringLiteral("/data.mdb1/x"), "x"));
+        } else if (failure == QLatin1String("full")) {
+            disk.room(0);
+        } else if (failure == QLatin1String("full later")) {
+            disk.room(3 * 4096);
+        } else if (failure == QLatin1String("fsync")) {
+            calls.fsync = failingFsync;
+        } else if (failure == QLatin1String("rename")) {
+            calls.rename = failingRename;
         }
         try {
-            db::compactDataFile(folder.dataFile());
+            db::compactDataFile(folder.dataFile(), calls);
             QFAIL("compaction did not fail");
         } catch (const db::Error& e) {
-            QVERIFY(!e.message().isEmpty());
-        }
-        if (lockIt) {
-            holder.exec(QStringLiteral("rollback"));
-            holder.close();
-            QVERIFY(!QFile::exists(db::compactCopyPath(folder.dataFile())));
+            QTEST(e.code(), "kind");
+            QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("保持原样")),
+                     qPrintable(e.message()));
         }
         QCOMPARE(fixtures::readAll(folder.dataFile()), before);
+        if (failure != QLatin1String("leftover"))
+            QVERIFY(!QFileInfo::exists(db::compactCopyPath(folder.dataFile())));
+        if (failure == QLatin1String("writing")) {
+            holder.exec(QStringLiteral("commit"));
+            holder.close();
+            db::Database d;
+            d.setPath(folder.dataFile());
+            QCOMPARE(d.scalar(QStringLiteral("select word from TXing")).toString(), QStringLiteral("张"));
+        }
+    }
+
+    // The copy replaced the file, but the folder could not be flushed: the
+    // file is whole either way, and the message says so.
+    void unflushedFolderIsReported()
+    {
+        fixtures::ProgramFolder folder;
+        db::SystemCalls calls = db::realSystemCalls();
+        int syncs = 0;
+        static int* count = nullptr;
+        count = &syncs;
+        calls.fsync = [](int fd) {
+            return ++*count == 2 ? failingFsync(fd) : ::fsync(fd);
+        };
+        try {
+            db::compactDataFile(folder.dataFile(), calls);
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.code(), db::ErrorCode::Io);
+            QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("已经压缩")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(syncs, 2);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.mdb")});
+        db::Database d;
+        d.setPath(folder.dataFile());
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
+    }
+
+    // A data file that is a symbolic link stays one, and the file it points
+    // to is the one compacted.
+    void compactionKeepsALink()
+    {
+        fixtures::ProgramFolder folder;
+        const QString target = folder.path() + QStringLiteral("/elsewhere/data.mdb");
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::rename(folder.dataFile(), target));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere/data.mdb"), folder.dataFile()));
+        {
+            db::Database d;
+            d.setPath(folder.dataFile());
+            d.exec(slowInsert);
+            d.exec(QStringLiteral("delete from tName"));
+        }
+        const qint64 before = QFileInfo(target).size();
+        db::compactDataFile(folder.dataFile());
+        QVERIFY(QFileInfo(folder.dataFile()).isSymLink());
+        QCOMPARE(QFileInfo(folder.dataFile()).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        QVERIFY(QFileInfo(target).size() < before);
+        QCOMPARE(QDir(folder.path() + QStringLiteral("/elsewhere")).entryList(QDir::Files), QStringList{QStringLiteral("data.mdb")});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("data.mdb")});
+        db::Database d;
+        d.setPath(folder.dataFile());
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tWord")).toInt(), int(fixtures::smallDictionary().size()));
     }
 };
 

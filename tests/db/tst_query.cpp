@@ -5,8 +5,29 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <sqlite3.h>
 
 using db::Query;
+
+namespace {
+// flaky(x): fails with a given result code a given number of times, then
+// passes its argument through. Stands for a lock or a disk error that
+// clears between two reads of the same rows.
+struct Flaky {
+    int code = SQLITE_BUSY;
+    int failuresLeft = 0;
+};
+void flaky(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* f = static_cast<Flaky*>(sqlite3_user_data(ctx));
+    if (f->failuresLeft > 0) {
+        --f->failuresLeft;
+        sqlite3_result_error_code(ctx, f->code);
+        return;
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+}
 
 class QueryTest : public QObject {
     Q_OBJECT
@@ -265,6 +286,52 @@ private slots:
         QVERIFY(q.eof());
     }
 
+    // A failure while the row identities are read is reported as it is,
+    // even when reading the rows themselves would have worked a moment
+    // later: the result is never taken for one without row identities.
+    void readErrorsAtOpeningAreReported_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<db::ErrorCode>("expected");
+        QTest::newRow("locked by another program") << SQLITE_BUSY << db::ErrorCode::Busy;
+        QTest::newRow("disk error") << SQLITE_IOERR << db::ErrorCode::Io;
+    }
+    void readErrorsAtOpeningAreReported()
+    {
+        QFETCH(int, code);
+        fillNames(3);
+        Flaky f{code, 1};
+        QCOMPARE(sqlite3_create_function(d.handle(), "flaky", 1, SQLITE_UTF8, &f, flaky, nullptr, nullptr), SQLITE_OK);
+        Query q(d);
+        q.setSql(QStringLiteral("select * from tName where flaky(strokes) > 0"));
+        try {
+            q.open();
+            QFAIL("opened");
+        } catch (const db::Error& e) {
+            QTEST(e.code(), "expected");
+            QVERIFY2(e.message().contains(folder.dataFile()), qPrintable(e.message()));
+        }
+        QVERIFY(!q.isOpen());
+        // Once the failure has passed, the list opens on its row identities
+        // and takes edits.
+        q.open();
+        QCOMPARE(q.recordCount(), 3);
+        q.post(QStringLiteral("Flag"), true);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName where Flag")).toInt(), 1);
+    }
+
+    void viewsKeepTheirValues()
+    {
+        fillNames(3);
+        d.exec(QStringLiteral("create temp view marked as select * from tName where strokes > 10"));
+        Query q(d);
+        q.setSql(QStringLiteral("select * from marked"));
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.text(QStringLiteral("Name")), QStringLiteral("名01"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.post(QStringLiteral("Flag"), true));
+    }
+
     void closingTheConnectionClosesItsQueries()
     {
         fillNames(2);
@@ -276,6 +343,23 @@ private slots:
         q.open();   // opens the connection again
         QVERIFY(d.isOpen());
         QCOMPARE(q.recordCount(), 2);
+    }
+
+    // The window's queries may go after its connection: the connection
+    // closes them as it goes, and nothing touches it afterwards.
+    void queryOutlivingItsConnection()
+    {
+        fillNames(2);
+        auto other = std::make_unique<db::Database>();
+        other->setPath(folder.dataFile());
+        auto q = std::make_unique<Query>(*other);
+        q->setSql(QStringLiteral("select * from tName"));
+        q->open();
+        QCOMPARE(q->recordCount(), 2);
+        other.reset();
+        QVERIFY(!q->isOpen());
+        QVERIFY_THROWS_EXCEPTION(db::Error, q->open());
+        q.reset();
     }
 
     void rowIdsStaySmall()

@@ -1,13 +1,16 @@
 // Name generation: the exclusion clause, the surname look-up, the runs.
 #include "db/query.h"
+#include "db/schema.h"
 #include "generate/filterclause.h"
 #include "generate/generator.h"
 #include "generate/surname.h"
 #include "list/namelistmodel.h"
+#include "support/faultvfs.h"
 #include "support/windowfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "app/spinedit.h"
 
@@ -80,9 +84,9 @@ private slots:
     void statements()
     {
         QCOMPARE(generate::firstCharacterSelection(RunKind::TwoCharacters, QStringLiteral(" and  xiong='0'")),
-                 QStringLiteral("select * from tword where yd=?  and  xiong='0' order by py,word"));
+                 QStringLiteral("select * from tWord where yd=?  and  xiong='0' order by py,word"));
         QCOMPARE(generate::firstCharacterSelection(RunKind::AnyCombination, QString()),
-                 QStringLiteral("select * from tword where 1=1   order by word,py"));
+                 QStringLiteral("select * from tWord where 1=1   order by word,py"));
     }
 
     void tones_data()
@@ -310,7 +314,7 @@ private slots:
         QList<bool> indexed;
         view.onRow = [&] {
             indexed << !fixtures::rows(d, QStringLiteral("select name from sqlite_master where name=?"),
-                                       {generate::nameListIndex}).isEmpty();
+                                       {db::names::nameListIndex}).isEmpty();
         };
         generate::RunRequest small{RunKind::AnyCombination, 0, QString()};
         g.run(small);
@@ -322,7 +326,7 @@ private slots:
         g.run(large);
         QVERIFY(!indexed.contains(true));
         QCOMPARE(fixtures::rows(d, nameRows), kept);
-        QCOMPARE(fixtures::rows(d, QStringLiteral("select sql from sqlite_master where name=?"), {generate::nameListIndex}),
+        QCOMPARE(fixtures::rows(d, QStringLiteral("select sql from sqlite_master where name=?"), {db::names::nameListIndex}),
                  QStringList{QStringLiteral("CREATE INDEX tName_Name_py on tName(Name, py)")});
     }
 
@@ -352,10 +356,112 @@ private slots:
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[1].kind, MessageBox::Kind::Information);
-        QVERIFY2(shown[1].text.startsWith(QStringLiteral(
-                     "refusedinsert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select '明'||Word")),
+        // What happened and where, the engine's words, then the statement.
+        QVERIFY2(shown[1].text.contains(f.folder.dataFile()), qPrintable(shown[1].text));
+        QVERIFY2(shown[1].text.contains(QStringLiteral(
+                     "refused）\ninsert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select '明'||Word")),
                  qPrintable(shown[1].text));
         QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt(), 15);
+    }
+
+    // A full disk in the middle of a run: the run stops at the first
+    // failing statement with one message, and the list then holds names of
+    // this run only (one-character names before, two-character ones now).
+    void fullDiskEndsTheRunWithOneMessage_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("file at its size limit") << "pages";
+        QTest::newRow("disk full: the file cannot grow") << "disk";
+    }
+    void fullDiskEndsTheRunWithOneMessage()
+    {
+        QFETCH(QString, limit);
+        fixtures::FaultyDisk disk("data.mdb");
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiSpinEdit1->setValue(1);
+        f->suiButton4Click();   // any combination: 169 names, to make the file large enough
+        f->suiButton1Click();   // tone 2: four one-character names
+        QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt(), 4);
+        MessageBox::takeShown();
+        // Room for the names of the first run, not for those of a second
+        // one of every combination with a longer filler per name.
+        f->adoConnData.exec(QStringLiteral("create trigger pad after insert on tName begin "
+                                           "update tName set sex = printf('%.500c', 'x') where rowid = new.rowid; end"));
+        if (limit == QLatin1String("pages"))
+            f->adoConnData.exec(QStringLiteral("pragma max_page_count = %1")
+                                    .arg(f->adoConnData.scalar(QStringLiteral("pragma page_count")).toInt()));
+        else
+            disk.room(QFileInfo(f.folder.dataFile()).size());
+        f->suiButton4Click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);   // the question, then one error
+        QCOMPARE(shown[1].kind, MessageBox::Kind::Critical);
+        QVERIFY2(shown[1].text.contains(QStringLiteral("磁盘已满")) && shown[1].text.contains(f.folder.dataFile()),
+                 qPrintable(shown[1].text));
+        QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName where length(Name) <> 2")).toInt(), 0);
+        QVERIFY(f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt() < 169);
+        QCOMPARE(f->DataSource1->rowCount(), f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt());
+        QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
+        QVERIFY(!f->isRunning());
+        f->adoConnData.exec(QStringLiteral("drop trigger pad"));
+    }
+
+    // The old names go in a committed step of their own before the run's
+    // transaction: during the run, another connection sees none of them.
+    void oldNamesAreEmptiedBeforeTheRun()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        db::Query q(d);
+        FakeView view;
+        generate::Generator g(d, q, view);
+        g.run({RunKind::AnyCombination, 0, QString()});
+        db::Database other;
+        other.setPath(folder.dataFile());
+        QList<int> seen;
+        view.onRow = [&] { seen << other.scalar(QStringLiteral("select count(*) from tName")).toInt(); };
+        g.run({RunKind::OneCharacter, 1, QString()});
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first(), 0);
+        QCOMPARE(seen.last(), 0);
+        QCOMPARE(other.scalar(QStringLiteral("select count(*) from tName")).toInt(), 5);
+    }
+
+    // The run's commit fails (a reader of another program holds the file):
+    // the error ends the run, and recovering leaves no transaction open
+    // that would hold the file and take in whatever comes next.
+    void failedCommitLeavesNoTransactionOpen()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setBusyTimeoutMs(50);
+        d.setPath(folder.dataFile());
+        db::Query q(d);
+        FakeView view;
+        generate::Generator g(d, q, view);
+        db::Database other;
+        other.setPath(folder.dataFile());
+        std::optional<db::Statement> reading;
+        view.onRow = [&] {
+            if (!reading) {
+                reading.emplace(other.prepare(QStringLiteral("select Word from tWord")));
+                QVERIFY(reading->step());
+            }
+        };
+        try {
+            g.run({RunKind::OneCharacter, 1, QString()});
+            QFAIL("the commit did not fail");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.code(), db::ErrorCode::Busy);
+        }
+        g.recover();
+        QVERIFY(!d.inTransaction());
+        view.onRow = nullptr;
+        reading.reset();
+        g.run({RunKind::OneCharacter, 1, QString()});   // the next run starts afresh
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 5);
     }
 
     void invalidToneChangesNothing_data()
