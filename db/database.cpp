@@ -340,6 +340,17 @@ void Database::checkIntegrity()
     }
 }
 
+void Database::openReadOnly(const QString& path)
+{
+    close();
+    setPath(path);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        failOpen(db_ ? sqlite3_extended_errcode(db_) : rc,
+                 db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+}
+
 void Database::create(const QString& path)
 {
     close();

@@ -81,6 +81,9 @@ public:
     QString path() const { return path_; }
 
     void open();
+    // Opens a file this program ships (the installed dictionary) to read
+    // only: no check, no upgrade, nothing written.
+    void openReadOnly(const QString& path);
     void close();            // closes every query on the connection first
     bool isOpen() const { return db_ != nullptr; }
 

@@ -24,13 +24,7 @@ create table tWord (
     wuxing  text,
     remark  text,
     Xing    text,
-    level   integer,
-    kxWord    text,     -- the form whose naming strokes count: 張 for 张
-    kxStrokes integer,  -- naming strokes (康熙笔画)
-    freq    integer,
-    commonness integer,
-    sound   integer,
-    namechar integer
+    level   integer
 );
 create index tWord_Word on tWord(Word);
 create index tWord_YD on tWord(YD);
@@ -45,19 +39,9 @@ create table tName (
     sex     text,
     xiong   integer,
     fnORln  text,
-    Flag    boolean default 0,
-    PoemLine integer,   -- names from poetry: the line (tPoemLine.ID) they come from
-    chuchu  text,       -- and its book and title, as the grid shows it: 诗经·关雎
-    score   integer
+    Flag    boolean default 0
 );
 create index tName_Name_py on tName(Name, py);
-
-create table tBadSound (
-    reading  text,
-    word     text,
-    category text,
-    gloss    text
-);
 
 create table TXing (
     word    text,
@@ -73,6 +57,29 @@ create table TWordDesc  (Word text, WuXing text, BF integer, Remark text);
 create table TWordDesc2 (Word text, BF integer, Remark text);
 create table TWordDesc3 (Word text, Remark text, BF integer);
 create table TwordDiao  (Word text, PY text);
+)sql";
+
+// Version 2: the analysis of names (naming strokes, the 81 numbers, 三才),
+// the score (commonness, sound, name characters, words of bad meaning), the
+// poems, and the dictionary's version.
+const char* const kVersion2 = R"sql(
+alter table tWord add column kxWord     text;      -- the form whose naming strokes count: 張 for 张
+alter table tWord add column kxStrokes  integer;   -- naming strokes (康熙笔画)
+alter table tWord add column freq       integer;   -- Unihan kFrequency, 1 (most used) to 5
+alter table tWord add column commonness integer;   -- the score's points for being common
+alter table tWord add column sound      integer;   -- initial and final as heard, one number
+alter table tWord add column namechar   integer;   -- 1 when given names often use it
+
+alter table tName add column PoemLine integer;     -- names from poetry: the line (tPoemLine.ID) they come from
+alter table tName add column chuchu   text;        -- and its book and title, as the grid shows it: 诗经·关雎
+alter table tName add column score    integer;     -- the score of the name, 0 to 100
+
+create table tBadSound (
+    reading  text,      -- toneless pinyin, syllables separated by blanks
+    word     text,
+    category text,
+    gloss    text
+);
 
 -- One row: the dictionary's release number and a fingerprint of its
 -- content, written by the builder; see userdata.h.
@@ -160,7 +167,7 @@ QString quotedName(const QString& name)
 const std::vector<SchemaStep>& schemaSteps()
 {
     static const std::vector<SchemaStep> steps{
-        // {1, QStringLiteral("alter table tWord add column ...;")},
+        {1, QString::fromUtf8(kVersion2)},
     };
     return steps;
 }

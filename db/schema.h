@@ -35,7 +35,7 @@ QString quotedName(const QString& name);
 // The version of the schema that this build makes and reads, kept in the
 // file's user_version. A file without one (0) that holds the dictionary is
 // of the first layout.
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
 
 // One step of the upgrade of an older data file, from version `from` to
 // from + 1: statements of our own (several, separated by semicolons), or a

@@ -43,7 +43,7 @@ bool isDictionaryTable(const QString& name)
            && name.compare(kVersionTable, Qt::CaseInsensitive) != 0;
 }
 
-bool hasTable(sqlite3* h, const QString& schema, const QString& table)
+bool hasTable(Database& h, const QString& schema, const QString& table)
 {
     Statement s(h, QStringLiteral("select count(*) from %1.sqlite_master where type = 'table' and name = ?1 collate nocase")
                        .arg(schema));
@@ -51,7 +51,7 @@ bool hasTable(sqlite3* h, const QString& schema, const QString& table)
     return s.step() && s.int64(0) > 0;
 }
 
-DictionaryVersion versionIn(sqlite3* h)
+DictionaryVersion versionIn(Database& h)
 {
     if (!hasTable(h, QStringLiteral("main"), kVersionTable))
         return {};
@@ -61,7 +61,7 @@ DictionaryVersion versionIn(sqlite3* h)
     return {s.int64(0), s.value(1).toString()};
 }
 
-qint64 schemaVersionIn(sqlite3* h)
+qint64 schemaVersionIn(Database& h)
 {
     Statement s(h, QStringLiteral("pragma user_version"));
     return s.step() ? s.int64(0) : 0;
@@ -106,7 +106,7 @@ void addRow(QCryptographicHash& hash, sqlite3_stmt* row)
     }
 }
 
-QString fingerprintOf(sqlite3* h)
+QString fingerprintOf(Database& h)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     // The schema too: a new table or column is a new dictionary even while
@@ -132,20 +132,8 @@ QString fingerprintOf(sqlite3* h)
 // The installed dictionary is read where it lies, never written: it may
 // belong to root or sit on a read-only medium.
 struct ReadOnlyFile {
-    sqlite3* h = nullptr;
-    explicit ReadOnlyFile(const QString& path)
-    {
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString why = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
-            sqlite3_close_v2(h);
-            h = nullptr;
-            throw Error(why);
-        }
-    }
-    ~ReadOnlyFile() { sqlite3_close_v2(h); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    Database h;
+    explicit ReadOnlyFile(const QString& path) { h.openReadOnly(path); }
 };
 
 DictionaryVersion installedVersion(const QString& installed)
@@ -233,7 +221,11 @@ void copyUserRows(const QString& pending, const QString& dataFile)
         }
         fresh.exec(QStringLiteral("commit"));
     } catch (...) {
-        sqlite3_exec(fresh.handle(), "rollback", nullptr, nullptr, nullptr);
+        try {
+            fresh.exec(QStringLiteral("rollback"));
+        } catch (const Error&) {
+            // The error that stopped the copy is the one to report.
+        }
         throw;
     }
     fresh.exec(QStringLiteral("detach database old"));
@@ -250,11 +242,11 @@ const QStringList& userTables()
     return tables;
 }
 
-DictionaryVersion dictionaryVersion(Database& db) { return versionIn(db.handle()); }
+DictionaryVersion dictionaryVersion(Database& db) { return versionIn(db); }
 
 void writeDictionaryVersion(Database& db, qint64 number)
 {
-    const QString fingerprint = fingerprintOf(db.handle());
+    const QString fingerprint = fingerprintOf(db);
     db.exec(QStringLiteral("delete from tDictVersion"));
     db.exec(QStringLiteral("insert into tDictVersion(version, fingerprint) values(?1, ?2)"), {number, fingerprint});
 }
@@ -278,8 +270,8 @@ DataFileChange updateDataFile(const QString& dataFile, const QString& installedD
         Database user;
         user.setPath(dataFile);
         user.open();
-        schema = schemaVersionIn(user.handle());
-        current = versionIn(user.handle());
+        schema = schemaVersionIn(user);
+        current = versionIn(user);
     }
     const QString advice = QStringLiteral("本程序没有改动它。请安装新版的嘉名起名；若要用这一版，请先把这个文件移到别处，"
                                           "程序下次启动时会新建一个数据库（原来的姓氏和导入的字典行不会带过来）。");

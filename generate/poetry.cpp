@@ -2,7 +2,6 @@
 
 #include "db/database.h"
 
-#include <sqlite3.h>
 
 namespace generate {
 
@@ -152,12 +151,15 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
     if (plan.isEmpty())
         return out;
 
-    db_.exec(QStringLiteral("begin"));
-    // A book's names fall all over the list's index: making it once at the
-    // end costs less than keeping it up to date. Emptying a list of
-    // millions of names takes a while.
-    db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
+    // The old names go in a committed step of their own, as in the other
+    // runs: the pages they free are reused without being journaled, and a
+    // run the engine undoes leaves an empty list rather than the old names.
+    // Emptying a list of millions of names takes a while. A book's names
+    // fall all over the list's index: making it once at the end costs less
+    // than keeping it up to date.
     db_.execAside(QStringLiteral("delete from tName"), keepPainting);
+    db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
+    db_.exec(QStringLiteral("begin"));
     dropTemporaries();
     {
         db::ProgressScope painting(db_, keepPainting);
@@ -182,9 +184,13 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
             names.run();
             out.names += db_.changes();
         } catch (const db::Error& e) {
-            view_.reportRowError(e.message() + names.expandedSql());
-            // Some failures (a full disk, say) roll the whole transaction back.
-            if (sqlite3_get_autocommit(db_.handle()))
+            // A full, locked or damaged file fails every later statement
+            // alike: the run ends here with one message, and recover()
+            // keeps what is left.
+            if (e.isAboutTheFile())
+                throw;
+            view_.reportRowError(e.message() + QLatin1Char('\n') + names.expandedSql());
+            if (!db_.inTransaction())
                 db_.exec(QStringLiteral("begin"));
         }
         ++out.done;
@@ -211,7 +217,7 @@ void PoetryRun::finish()
 {
     const std::function<void()> keepPainting = [this] { view_.keepPainting(); };
     db_.execAside(QStringLiteral("create index if not exists %1 on tName(Name, py)").arg(nameListIndex), keepPainting);
-    if (!sqlite3_get_autocommit(db_.handle()))
+    if (db_.inTransaction())
         db_.execAside(QStringLiteral("commit"), keepPainting);
     dropTemporaries();
 }

@@ -429,24 +429,24 @@ private slots:
         const int v = db::schemaVersion;
         QStringList order;
         const std::vector<db::SchemaStep> steps{
-            {v + 1, QStringLiteral("alter table tWord add column score integer")},   // given out of order
-            {v, QStringLiteral("create table tPoem(line text); insert into tPoem values('关关雎鸠')"),
+            {v + 1, QStringLiteral("alter table tWord add column stepMark integer")},   // given out of order
+            {v, QStringLiteral("create table tStepNotes(line text); insert into tStepNotes values('关关雎鸠')"),
              [&order](db::Database& d) {
                  order << QStringLiteral("first");
-                 QCOMPARE(d.scalar(QStringLiteral("select count(*) from tPoem")).toInt(), 1);
+                 QCOMPARE(d.scalar(QStringLiteral("select count(*) from tStepNotes")).toInt(), 1);
              }},
             {v + 2, QString(), [&order](db::Database& d) {
                  order << QStringLiteral("third");
-                 d.exec(QStringLiteral("update tWord set score = 81"));
+                 d.exec(QStringLiteral("update tWord set stepMark = 81"));
              }},
         };
         db::upgradeSchema(d, steps, v + 3);
         QCOMPARE(order, (QStringList{"first", "third"}));
         QCOMPARE(d.scalar(QStringLiteral("pragma user_version")).toInt(), v + 3);
-        QCOMPARE(d.scalar(QStringLiteral("select min(score) from tWord")).toInt(), 81);
+        QCOMPARE(d.scalar(QStringLiteral("select min(stepMark) from tWord")).toInt(), 81);
         QVERIFY(!d.inTransaction());
         db::upgradeSchema(d, steps, v + 3);   // nothing left to do
-        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tPoem")).toInt(), 1);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tStepNotes")).toInt(), 1);
     }
 
     void failingUpgradeLeavesTheFileAsItWas()
@@ -457,7 +457,7 @@ private slots:
         d.setPath(folder.dataFile());
         const int v = db::schemaVersion;
         const std::vector<db::SchemaStep> steps{
-            {v, QStringLiteral("create table tPoem(line text)")},
+            {v, QStringLiteral("create table tStepNotes(line text)")},
             {v + 1, QStringLiteral("create table tWord(again text)")},
         };
         try {
@@ -469,7 +469,7 @@ private slots:
         }
         QVERIFY(!d.inTransaction());
         QCOMPARE(d.scalar(QStringLiteral("pragma user_version")).toInt(), v);
-        QCOMPARE(d.scalar(QStringLiteral("select count(*) from sqlite_master where name='tPoem'")).toInt(), 0);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from sqlite_master where name='tStepNotes'")).toInt(), 0);
         d.close();
         QCOMPARE(fixtures::readAll(folder.dataFile()), before);
     }

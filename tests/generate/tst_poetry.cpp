@@ -299,7 +299,8 @@ void TestPoetryRun::failingStatement()
     const generate::PoetryOutcome out = run({"shijing", "chuci"}, 2, QString(), &view);
     db_.exec(QStringLiteral("drop trigger noLine"));
     QCOMPARE(view.errors.size(), 1);
-    QVERIFY2(view.errors.first().startsWith(QStringLiteral("no 清风insert into tName(")), qPrintable(view.errors.first()));
+    QVERIFY2(view.errors.first().contains(QStringLiteral("no 清风")), qPrintable(view.errors.first()));
+    QVERIFY2(view.errors.first().contains(QStringLiteral("\ninsert into tName(")), qPrintable(view.errors.first()));
     QCOMPARE(out.done, 2);
     QCOMPARE(column(db_, QStringLiteral("select distinct chuchu from tName")), QSet<QString>({"楚辞·天问"}));
 }
