@@ -10,7 +10,7 @@ namespace app {
 
 namespace {
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // One line of the file, kept as its bytes and its own line end.
 struct Line {
@@ -28,10 +28,10 @@ QByteArray readFile(const QString& path, bool* exists)
     QFile f(path);
     if (info.isDir() || !f.open(QIODevice::ReadOnly))
         throw SettingsError(QStringLiteral("设置文件 %1 读不出来（%2）。")
-                                .arg(shown(path), info.isDir() ? QStringLiteral("这是一个文件夹") : f.errorString()));
+                                .arg(nativePath(path), info.isDir() ? QStringLiteral("这是一个文件夹") : f.errorString()));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw SettingsError(QStringLiteral("设置文件 %1 读不出来（%2）。").arg(shown(path), f.errorString()));
+        throw SettingsError(QStringLiteral("设置文件 %1 读不出来（%2）。").arg(nativePath(path), f.errorString()));
     return bytes;
 }
 
@@ -232,7 +232,7 @@ void UserSettings::write(const QString& section, const QList<QPair<QString, QStr
     const auto fail = [&](const QString& why) {
         out.cancelWriting();
         throw SettingsError(QStringLiteral("设置没能存进文件 %1（%2）。文件还是原来的样子；请看看磁盘是否已满、文件夹能否写入。")
-                                .arg(shown(file_), why));
+                                .arg(nativePath(file_), why));
     };
     if (!out.open(QIODevice::WriteOnly))
         fail(out.errorString());

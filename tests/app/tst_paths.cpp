@@ -18,7 +18,8 @@
 using app::AppPaths;
 using db::DataFileChange;
 
-namespace {
+// Named, not unnamed: the test class, which has external linkage, keeps one in a lambda.
+namespace pathstest {
 
 // prefix/bin/jiaming, its installed tree, and a home folder.
 struct Layout {
@@ -58,7 +59,10 @@ QStringList tableRows(const QString& file, const QString& sql)
     return fixtures::rows(d, sql);
 }
 
-} // namespace
+} // namespace pathstest
+
+using pathstest::Layout;
+using pathstest::tableRows;
 
 class PathsTest : public QObject {
     Q_OBJECT

@@ -223,7 +223,11 @@ void TestScoreSql::oneCharacterTakesTheModelsScore()
 void TestScoreSql::expressionNeedsItsValues()
 {
     generate::ScoreRun run;
-    run.surname << CharInfo{"张", "zhang", 1};
+    CharInfo zhang;
+    zhang.word = QStringLiteral("张");
+    zhang.plain = QStringLiteral("zhang");
+    zhang.tone = 1;
+    run.surname << zhang;
     const generate::StatementScore s = generate::statementScore(
         run, infoOf(dictionary().at(4)), [](int) { return analysis::WugeClasses{}; }, generate::RunKind::AnyCombination);
     db::Statement st = db_.prepare(QStringLiteral("select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ") + s.expression
