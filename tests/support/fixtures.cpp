@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include "analysis/score.h"
+#include "analysis/sound.h"
 #include "db/database.h"
 #include "db/schema.h"
 
@@ -27,13 +29,17 @@ const QList<Char>& smallDictionary()
     return chars;
 }
 
+// The columns the dictionary builder works out for the score, as it does:
+// no level or frequency, a name character when it has a sex mark.
 void insertChars(db::Database& d, const QList<Char>& chars)
 {
     db::Statement st = d.prepare(QStringLiteral(
-        "insert into tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing) values(?,?,?,?,?,?,?,?,?,?,'')"));
+        "insert into tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,commonness,sound,namechar) "
+        "values(?,?,?,?,?,?,?,?,?,?,'',?,?,?)"));
     d.exec(QStringLiteral("begin"));
     for (const Char& c : chars) {
-        st.bindAll({c.word, c.py, c.yd, c.py1, c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.remark});
+        st.bindAll({c.word, c.py, c.yd, c.py1, c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.remark,
+                    analysis::commonnessPoints(0, 0), analysis::soundCode(c.py1), c.sex.isEmpty() ? 0 : 1});
         st.run();
     }
     d.exec(QStringLiteral("commit"));
