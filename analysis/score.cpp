@@ -1,5 +1,8 @@
 #include "score.h"
 
+#include "wugeanalysis.h"
+#include "wugetables.h"
+
 #include "db/database.h"
 #include "db/query.h"
 
@@ -62,9 +65,12 @@ ScorePart soundPart(const QList<Spoken>& full, int givenStart)
 
 ScorePart wugePart(const WugeClasses& w)
 {
+    if (!w.known)
+        return {QStringLiteral("五格三才"), 0, wugeMax,
+                QStringLiteral("算不出五格（有字查不到康熙笔画，或数据文件缺五格的数据），这部分不计分")};
     return {QStringLiteral("五格三才"), wugePoints(w), wugeMax,
             QStringLiteral("人格%1，地格%2，外格%3，总格%4；三才%5")
-                .arg(luckName(w.ren), luckName(w.di), luckName(w.wai), luckName(w.zong), luckName(w.sancai))};
+                .arg(luckText(w.ren), luckText(w.di), luckText(w.wai), luckText(w.zong), luckText(w.sancai))};
 }
 
 } // namespace
@@ -97,20 +103,40 @@ int luckPoints(Luck luck)
     return 0;
 }
 
-QString luckName(Luck luck)
-{
-    switch (luck) {
-    case Luck::DaJi: return QStringLiteral("大吉");
-    case Luck::Ji: return QStringLiteral("吉");
-    case Luck::BanJi: return QStringLiteral("半吉");
-    case Luck::Xiong: return QStringLiteral("凶");
-    }
-    return {};
-}
-
 int wugePoints(const WugeClasses& w)
 {
+    if (!w.known)
+        return 0;
     return luckPoints(w.ren) + luckPoints(w.di) + luckPoints(w.wai) + luckPoints(w.zong) + luckPoints(w.sancai);
+}
+
+WugeClasses wugeClasses(const WuGeAnalysis& a)
+{
+    return {a[Grid::Ren].reading.luck, a[Grid::Di].reading.luck, a[Grid::Wai].reading.luck,
+            a[Grid::Zong].reading.luck, a.sanCaiReading.luck, true};
+}
+
+// The rules of analyseName, on the numbers alone: each grid's class is that
+// of its number folded to 81, the 三才 that of the elements of 天格, 人格
+// and 地格 by their last digits.
+WugeClasses wugeClasses(const QList<int>& surnameStrokes, const QList<int>& givenStrokes, const WuGeTables& tables)
+{
+    WugeClasses out;
+    const auto numbers = fiveGrids(surnameStrokes, givenStrokes);
+    if (!numbers) {
+        out.known = false;
+        return out;
+    }
+    const auto luckOf = [&](Grid g) { return tables.number(foldTo81((*numbers)[size_t(g)])).luck; };
+    out.ren = luckOf(Grid::Ren);
+    out.di = luckOf(Grid::Di);
+    out.wai = luckOf(Grid::Wai);
+    out.zong = luckOf(Grid::Zong);
+    out.sancai = tables
+                     .sanCai(elementOfNumber((*numbers)[size_t(Grid::Tian)]) + elementOfNumber((*numbers)[size_t(Grid::Ren)])
+                             + elementOfNumber((*numbers)[size_t(Grid::Di)]))
+                     .luck;
+    return out;
 }
 
 QString otherSexMark(Sex sex)
@@ -320,6 +346,20 @@ QList<CharInfo> lookUpName(db::Database& db, const QString& name, const QString&
             continue;
         rest = rest.mid(best.size());
         out << lookUpChar(db, word, best);
+    }
+    return out;
+}
+
+QList<CharInfo> lookUpMainReadings(db::Database& db, const QString& text)
+{
+    QList<CharInfo> out;
+    db::Statement main = db.prepare(QStringLiteral("select PY from tWord where Word = ? order by ID limit 1"));
+    for (const char32_t code : text.toUcs4()) {
+        const QString word = QString::fromUcs4(&code, 1);
+        main.reset();
+        main.bindAll({word});
+        if (main.step())
+            out << lookUpChar(db, word, main.value(0).toString());
     }
     return out;
 }

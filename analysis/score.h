@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound.h"
+#include "wuge.h"
 
 #include <QHash>
 #include <QList>
@@ -13,6 +14,9 @@ class Query;
 }
 
 namespace analysis {
+
+struct WuGeAnalysis;
+class WuGeTables;
 
 // A name's score from 0 to 100: the sum of four parts a parent can weigh
 // (common characters 30, sound 30, 五格 and 三才 30, meaning 10), held
@@ -51,11 +55,9 @@ struct CharInfo {
     Spoken spoken() const { return {word, plain, tone}; }
 };
 
-// The classes of the 81 numbers and of the 三才, as the 五格 analysis
-// computes them for a full name.
-enum class Luck { Xiong, BanJi, Ji, DaJi };
+// The classes of the 81 numbers and of the 三才 (analysis::Luck), as the
+// 五格 analysis computes them for a full name.
 int luckPoints(Luck luck);   // 大吉 6, 吉 5, 半吉 3, 凶 0
-QString luckName(Luck luck);
 
 struct WugeClasses {
     Luck ren = Luck::Ji;     // 人格
@@ -63,8 +65,19 @@ struct WugeClasses {
     Luck wai = Luck::Ji;     // 外格
     Luck zong = Luck::Ji;    // 总格
     Luck sancai = Luck::Ji;  // 三才
+    // False when the 五格 cannot be worked out (a character without naming
+    // strokes, a data file without the tables): the part then earns
+    // nothing, and its line says so.
+    bool known = true;
 };
 int wugePoints(const WugeClasses& classes);
+
+// The classes of one analysis, as the page "五格" shows them.
+WugeClasses wugeClasses(const WuGeAnalysis& a);
+// The same from the naming strokes alone (surname and given name of one or
+// two characters each; otherwise not known): what a run works out for
+// every stroke count of a second character without a whole analysis.
+WugeClasses wugeClasses(const QList<int>& surnameStrokes, const QList<int>& givenStrokes, const WuGeTables& tables);
 
 // The child's sex as the parent chose it; None weighs no character's mark.
 enum class Sex { None, Boy, Girl };
@@ -144,5 +157,10 @@ CharInfo lookUpChar(db::Database& db, const QString& word, const QString& py);
 // The characters of a name row of tName: its Name, split by the readings
 // its PY joins. Characters whose reading cannot be found are left out.
 QList<CharInfo> lookUpName(db::Database& db, const QString& name, const QString& py);
+
+// The characters of a text with their main readings (each one's first row
+// of tWord), as a typed surname is read; characters the dictionary lacks
+// are left out.
+QList<CharInfo> lookUpMainReadings(db::Database& db, const QString& text);
 
 } // namespace analysis

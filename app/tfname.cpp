@@ -4,6 +4,7 @@
 #include "tfname.h"
 
 #include "analysis/calendar.h"
+#include "analysis/score.h"
 #include "birthdialog.h"
 #include "db/compact.h"
 #include "db/query.h"
@@ -204,6 +205,10 @@ void TFName::buildTopPanel(QWidget* p)
     CheckBox8 = check(p, "CheckBox8", QStringLiteral("去水"), 303, 95, 54, 17, false);
     CheckBox9 = check(p, "CheckBox9", QStringLiteral("去火"), 351, 95, 54, 17, false);
     CheckBox10 = check(p, "CheckBox10", QStringLiteral("去土"), 399, 95, 54, 17, false);
+    // The row of boxes is full: this one goes under its start, in the gap
+    // above the buttons. Unticked, so that the window starts as it always did.
+    CheckBox11 = check(p, "CheckBox11", QStringLiteral("去生僻"), 7, 112, 66, 17, false);
+    CheckBox11->setToolTip(QStringLiteral("只用 3500 个一级常用字，不用不好认、不好写的生僻字"));
 
     suiButton5 = button(p, "suiButton5", QStringLiteral("网上叫这个名子的人多吗"), 1, 129, 152, 27);
     suiButton6 = button(p, "suiButton6", QStringLiteral("五格分析"), 153, 129, 80, 27);
@@ -311,6 +316,8 @@ void TFName::buildPopupMenu()
     N6 = item("N6", QStringLiteral("凶吉排序"));
     N7 = item("N7", QStringLiteral(".com域名查询"));
     cn1 = item("cn1", QStringLiteral(".cn域名查询"));
+    PopupMenu1->addSeparator();
+    N8 = item("N8", QStringLiteral("按评分排序"));
 }
 
 void TFName::connectHandlers()
@@ -326,7 +333,7 @@ void TFName::connectHandlers()
     connect(suiButton9, &QPushButton::clicked, this, &TFName::suiButton9Click);
     connect(suiButton10, &QPushButton::clicked, this, &TFName::suiButton10Click);
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
-                           CheckBox9, CheckBox10})
+                           CheckBox9, CheckBox10, CheckBox11})
         connect(box, &QCheckBox::clicked, this, &TFName::CheckBox1Click);
     connect(N1, &QAction::triggered, this, &TFName::N1Click);
     connect(N2, &QAction::triggered, this, &TFName::N2Click);
@@ -334,6 +341,7 @@ void TFName::connectHandlers()
     connect(N4, &QAction::triggered, this, &TFName::N4Click);
     connect(N5, &QAction::triggered, this, &TFName::N5Click);
     connect(N6, &QAction::triggered, this, &TFName::N6Click);
+    connect(N8, &QAction::triggered, this, &TFName::N8Click);
     connect(N7, &QAction::triggered, this, &TFName::N7Click);
     connect(cn1, &QAction::triggered, this, &TFName::cn1Click);
     connect(Button2, &QPushButton::clicked, this, &TFName::Button2Click);
@@ -365,8 +373,8 @@ void TFName::setFocusOrder()
     const QList<QWidget*> order{suiEdit1,  suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1,  Edit1,      Edit2,
                                 Edit3,     Edit4,        suiButton2,   CheckBox1,    suiButton3,  suiButton4, Edit5,
                                 Edit6,     Edit7,        suiMemo1,     CheckBox2,    CheckBox3,   CheckBox4,  CheckBox5,
-                                CheckBox6, CheckBox7,    CheckBox8,    CheckBox9,    CheckBox10,  suiButton5, suiButton6,
-                                suiButton7, suiButton8,  suiButton9,   suiButton10};
+                                CheckBox6, CheckBox7,    CheckBox8,    CheckBox9,    CheckBox10,  CheckBox11, suiButton5,
+                                suiButton6, suiButton7,  suiButton8,   suiButton9,   suiButton10};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 }

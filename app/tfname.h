@@ -29,7 +29,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace analysis {
+class BadSounds;
 class Calendar;
+struct WuGeAnalysis;
 }
 namespace db {
 class Query;
@@ -106,6 +108,7 @@ public:
     QCheckBox* CheckBox8;
     QCheckBox* CheckBox9;
     QCheckBox* CheckBox10;
+    QCheckBox* CheckBox11;   // 去生僻: under the row of the other boxes
     QPushButton* suiButton5;
     QPushButton* suiButton6;
     QPushButton* suiButton8;
@@ -152,6 +155,7 @@ public:
     QAction* N6;
     QAction* N7;
     QAction* cn1;
+    QAction* N8;   // 按评分排序, after a separator
 
     // ---- data
     // Members are destroyed in the reverse order of their declaration, all
@@ -189,6 +193,7 @@ public slots:
     void N4Click();
     void N5Click();
     void N6Click();
+    void N8Click();
     void CheckBox1Click();
     void suiDBGrid1CellClick(int column);
     void suiDBGrid1DblClick();
@@ -272,6 +277,7 @@ private:
     void updateAnalysisPage();
     void showAnalysisPage();
     QString chosenElementsHtml() const;
+    QString scoreHtml(const analysis::WuGeAnalysis& a);
 
     AppPaths paths_;
     bool shown_ = false;
@@ -283,6 +289,7 @@ private:
     analysis::ElementSet chosenElements_;
     analysis::StrokeTable namingStrokes_{adoConnData};
     std::optional<analysis::WuGeTables> wugeTables_;   // read at the first analysis
+    std::unique_ptr<analysis::BadSounds> badSounds_;     // read at the first score shown
     bool analysisStale_ = true;
     bool analysisQueued_ = false;
 };

@@ -2,11 +2,14 @@
 // with the surname in "输入你姓：", worked out offline from the data file.
 #include "tfname.h"
 
+#include "analysis/score.h"
 #include "analysis/wugeanalysis.h"
 #include "analysispage.h"
 #include "db/query.h"
+#include "generate/generator.h"
 #include "list/namelistmodel.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -29,6 +32,9 @@ void TFName::buildAnalysisPage()
     // closed, which raises no after-scroll.
     connect(ADOQuery2.get(), &db::Query::reopened, this, &TFName::analysisRowChanged);
     connect(suiEdit1, &QLineEdit::textChanged, this, &TFName::analysisRowChanged);
+    // The score weighs the sex that "去男"/"去女" give.
+    for (QCheckBox* box : {CheckBox4, CheckBox5})
+        connect(box, &QCheckBox::toggled, this, &TFName::analysisRowChanged);
     connect(analysisPage, &AnalysisPage::birthRequested, this, &TFName::openBirthDialog);
     connect(this, &TFName::chosenElementsChanged, this, [this](analysis::ElementSet chosen) {
         analysisPage->setChosenElements(chosen.text());
@@ -74,7 +80,7 @@ void TFName::updateAnalysisPage()
         const analysis::WuGeOutcome outcome =
             analysis::analyseName(suiEdit1->text(), given, namingStrokes_, *wugeTables_);
         if (outcome.analysis)
-            analysisPage->showAnalysis(*outcome.analysis, chosenElementsHtml());
+            analysisPage->showAnalysis(*outcome.analysis, scoreHtml(*outcome.analysis) + chosenElementsHtml());
         else
             analysisPage->showMessage(outcome.problem);
     } catch (const std::exception& e) {
@@ -91,6 +97,48 @@ QString TFName::chosenElementsHtml() const
     const QString fit = analysis::describeNameFit(ADOQuery2->text(QStringLiteral("wuxing")), chosenElements_);
     return QStringLiteral("<p><b>生辰用字</b>（生辰分字所选：%1）：%2</p>")
         .arg(chosenElements_.text().toHtmlEscaped(), fit.toHtmlEscaped());
+}
+
+// The score of the current name with the surname in the box, one line per
+// part, with the 五格 classes the page shows above it and the sex the boxes
+// "去男"/"去女" give now, as a run would weigh them.
+QString TFName::scoreHtml(const analysis::WuGeAnalysis& a)
+{
+    try {
+        if (!badSounds_)
+            badSounds_ = std::make_unique<analysis::BadSounds>(analysis::BadSounds::load(adoConnData));
+        const QString typed = suiEdit1->text().trimmed();
+        const QList<analysis::CharInfo> surname = typed == profile.Word
+            ? analysis::lookUpName(adoConnData, profile.Word, profile.PY)
+            : analysis::lookUpMainReadings(adoConnData, typed);
+        // A run's name carries the readings of its characters; a row whose
+        // pinyin does not give them all is read with the main readings.
+        const QString name = ADOQuery2->text(QStringLiteral("Name"));
+        QList<analysis::CharInfo> given = analysis::lookUpName(adoConnData, name, ADOQuery2->text(QStringLiteral("PY")));
+        if (given.size() != name.toUcs4().size())
+            given = analysis::lookUpMainReadings(adoConnData, name);
+        const analysis::Sex sex = generate::sexOfExclusions(CheckBox4->isChecked(), CheckBox5->isChecked());
+        const analysis::Score score = analysis::scoreName({surname, given, analysis::wugeClasses(a), sex}, *badSounds_);
+
+        const QStringList lines = score.lines();
+        QString h = QStringLiteral("<h3 style=\"margin-bottom:2px;\">%1 <span style=\"font-weight:normal;\">（满分 100）</span></h3>")
+                        .arg(lines.first().toHtmlEscaped());
+        h += QStringLiteral("<ul style=\"margin-top:0;\">");
+        for (int i = 1; i < lines.size(); ++i) {
+            const bool warning = score.parts.at(i - 1).title == QStringLiteral("谐音") && !score.soundsLike.isEmpty();
+            h += warning ? QStringLiteral("<li><span style=\"color:#c00000;\"><b>%1</b></span></li>").arg(lines.at(i).toHtmlEscaped())
+                         : QStringLiteral("<li>%1</li>").arg(lines.at(i).toHtmlEscaped());
+        }
+        h += QStringLiteral("</ul>");
+        const QVariant stored = ADOQuery2->hasField(QStringLiteral("score")) ? ADOQuery2->value(QStringLiteral("score"))
+                                                                             : QVariant();
+        if (!stored.isNull() && stored.toInt() != score.total)
+            h += QStringLiteral("<p style=\"color:#707070;\">名单里记的是 %1 分：那是按生成名字时的姓和“去男”“去女”算的。</p>")
+                     .arg(stored.toInt());
+        return h;
+    } catch (const std::exception& e) {
+        return QStringLiteral("<p>评分算不出来：%1</p>").arg(QString::fromUtf8(e.what()).toHtmlEscaped());
+    }
 }
 
 void TFName::showAnalysisPage()

@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "generate/filterclause.h"
 #include "generate/generator.h"
+#include "generate/rarefilter.h"
 #include "list/namelistmodel.h"
 #include "list/search.h"
 #include "messagebox.h"
@@ -168,7 +169,12 @@ void TFName::runGeneration(bool anyCombination)
         }
         request.filter = generate::filterClause({CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
                                                  CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(),
-                                                 CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()});
+                                                 CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()})
+            + generate::rareFilterClause(CheckBox11->isChecked());
+        request.surname = profile.Word;
+        request.surnamePy = profile.PY;
+        request.sex = generate::sexOfExclusions(CheckBox4->isChecked(), CheckBox5->isChecked());
+        request.unluckyLeftOut = CheckBox2->isChecked();
         runProgress->show();
         outcome = generator.run(request);
         view.show();
@@ -196,7 +202,7 @@ void TFName::setRunning(bool running)
     runActive_ = running;
     for (QWidget* w : std::initializer_list<QWidget*>{suiButton2, Button2, Button3, Button4, Button5, Button6})
         w->setEnabled(!running);
-    for (QAction* a : {N1, N2, N3, N4, N5, N6})
+    for (QAction* a : {N1, N2, N3, N4, N5, N6, N8})
         a->setEnabled(!running);
 }
 

@@ -111,6 +111,7 @@ void TFName::N3Click() { sortList(*this, list::SortItem::PlainPinyin); }
 void TFName::N4Click() { sortList(*this, list::SortItem::Elements); }
 void TFName::N5Click() { sortList(*this, list::SortItem::Strokes); }
 void TFName::N6Click() { sortList(*this, list::SortItem::Unlucky); }
+void TFName::N8Click() { sortList(*this, list::SortItem::Score); }
 
 // During a run the list cursor holds the surname look-up: the run applies
 // the box to the list when it reopens it.

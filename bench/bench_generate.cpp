@@ -15,6 +15,7 @@
 #include "list/namegrid.h"
 #include "web/browserpane.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -95,6 +96,8 @@ double baseline(const QString& folder, bool any)
 
 struct Round {
     double total = 1e9;
+    double sortByScore = 0, sortByScoreSearched = 0;
+    int bestScore = -1;
     qint64 names = 0, loopStart = 0, loopEnd = 0, gapInLoop = 0, gap = 0;
     int rowsAfterStop = 0;
     double endAfterStop = 0;
@@ -146,6 +149,20 @@ Round runOnce(const QString& folder, bool any)
     r.loopEnd = loopEnd;
     r.gapInLoop = gaps.largestInLoop;
     r.gap = gaps.largest;
+
+    // "按评分排序" on the names of the run, from the click to the first
+    // screen: the whole list, then with a search text in the box.
+    t.restart();
+    w.N8->trigger();
+    w.suiDBGrid1->repaint();
+    r.sortByScore = t.elapsed() / 1000.0;
+    r.bestScore = int(w.ADOQuery2->integer(QStringLiteral("score")));
+    w.Edit4->setText(QStringLiteral("ming"));
+    t.restart();
+    w.N8->trigger();
+    w.suiDBGrid1->repaint();
+    r.sortByScoreSearched = t.elapsed() / 1000.0;
+    w.Edit4->setText(QStringLiteral("字或者拼音"));
 
     // Stopping: the stop is handled where events are, so it ends the rows
     // before the next one starts.
@@ -223,6 +240,9 @@ int main(int argc, char* argv[])
     bench::print("SQLite alone: total", sqlite, "s");
     bench::print("ratio run / SQLite alone", best.total / sqlite, "");
     bench::print("names per second", best.names / best.total, "");
+    bench::print("按评分排序: click to first screen, whole list", best.sortByScore, "s");
+    bench::print("按评分排序: the same, search text \"ming\" kept", best.sortByScoreSearched, "s");
+    bench::print("按评分排序: score of the first name", best.bestScore, "");
     bench::print("largest gap without handling events, during the rows", best.gapInLoop / 1e6, "ms");
     bench::print("largest gap without handling events, whole run", best.gap / 1e6, "ms");
     bench::print("stop: rows finished after the stop was handled", best.rowsAfterStop, "");

@@ -7,8 +7,8 @@
 //   bench_score [--rounds=N] [--surname=张] [DATA-FILE]
 //
 // DATA-FILE is the dictionary (the build's own by default); it is copied,
-// never changed. The 五格 classes are made up here: they come in as bound
-// values, so what they are changes nothing in the time.
+// never changed. The score is the run's own (generate::RunScorer: the
+// surname's readings and naming strokes, the tables of the 五格).
 #include "bench/common.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <sys/resource.h>
 
@@ -87,27 +86,22 @@ QList<First> firstCharacters(db::Database& d, const QString& filter)
     return out;
 }
 
-analysis::WugeClasses madeUpClasses(int first, int second)
-{
-    using L = analysis::Luck;
-    static const L cycle[] = {L::DaJi, L::Ji, L::BanJi, L::Xiong, L::Ji};
-    return {cycle[first % 5], cycle[second % 5], cycle[(first + second) % 5], cycle[(first * 7 + second) % 5],
-            cycle[(first + 2 * second) % 5]};
-}
-
 // The run's statements: one per first character, in one transaction, with
 // the index of the sorted list kept up to date.
-Took runStatements(const QString& path, bool scored, const generate::ScoreRun& run, qint64* names)
+Took runStatements(const QString& path, bool scored, const QString& surname, qint64* names)
 {
     db::Database d;
     d.setPath(path);
     d.open();
+    const QString surnamePy =
+        d.scalar(QStringLiteral("select PY from tWord where Word = ? order by ID limit 1"), {surname}).toString();
     const QString filter = generate::filterClause({true, false, false, false, false, false, false, false, false});
     QElapsedTimer t;
     const double cpu = cpuSeconds();
     t.start();
     d.exec(QStringLiteral("begin"));
     d.exec(QStringLiteral("delete from tName"));
+    generate::RunScorer scorer(d, surname, surnamePy, analysis::Sex::None, true);
     const QList<First> firsts = firstCharacters(d, filter);
     db::Statement plain = d.prepare(generate::rowStatement(generate::RunKind::TwoCharacters, filter));
     QString prepared;
@@ -120,10 +114,7 @@ Took runStatements(const QString& path, bool scored, const generate::ScoreRun& r
             plain.run();
             continue;
         }
-        const int firstStrokes = f.values.at(5).toInt();
-        const generate::StatementScore s = generate::statementScore(
-            run, f.info, [&](int strokes) { return madeUpClasses(firstStrokes, strokes); },
-            generate::RunKind::TwoCharacters, 1);
+        const generate::StatementScore s = scorer.statementFor(f.info, generate::RunKind::TwoCharacters, 1);
         const QString sql = generate::scoredRowStatement(generate::RunKind::TwoCharacters, filter, s);
         if (!withScore || sql != prepared) {
             prepared = sql;
@@ -169,68 +160,34 @@ void timed(const char* what, F&& action)
     std::fflush(stdout);
 }
 
-// Row ids in the order of `sql` (rowid, score in the order of name and
-// pinyin), then stably by score, best first: scores run from 0 to 100, so
-// one counting pass does it.
-std::vector<qint64> countingSortByScore(db::Database& d, const QString& sql)
-{
-    db::Statement st = d.prepare(sql);
-    std::vector<qint64> ids;
-    std::vector<unsigned char> buckets;
-    while (st.step()) {
-        ids.push_back(st.int64(0));
-        buckets.push_back((unsigned char)(100 - std::clamp<qint64>(st.int64(1), 0, 100)));
-    }
-    std::array<size_t, 102> start{};
-    for (const unsigned char b : buckets)
-        ++start[size_t(b) + 1];
-    for (size_t i = 1; i < start.size(); ++i)
-        start[i] += start[i - 1];
-    std::vector<qint64> sorted(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i)
-        sorted[start[buckets[i]]++] = ids[i];
-    return sorted;
-}
-
-// "按评分排序" (best first, then by name and pinyin) on the scored names,
-// in the ways the list could get that order.
+// "按评分排序" (best first, then by name and pinyin) on the scored names:
+// the cursor walking the list's index (Name, py, score) and sorting by the
+// score alone, the same with a search text kept, and the engine's sorter.
 void sortByScore(const QString& path)
 {
-    const QString order = QStringLiteral("select * from tName order by score desc, Name, py");
     db::Database d;
     d.setPath(path);
     d.open();
-    qint64 first = 0;
-    timed("sort: the cursor, the engine sorting three columns", [&] {
+    const auto open = [&](const QString& sql, const QVariantList& params) {
         db::Query q(d);
-        q.setSql(order);
+        q.setSql(sql, params);
         q.open();
-        first = q.integer(QStringLiteral("score"));
+        return q.integer(QStringLiteral("score"));
+    };
+    qint64 own = 0, engine = 0;
+    timed("sort: the cursor, walking the index and counting", [&] {
+        own = open(QStringLiteral("select * from tName   order by score desc, Name, py "), {});
     });
-    timed("sort: walk of the list's index, score from the table", [&] {
-        countingSortByScore(d, QStringLiteral("select rowid, score from tName order by Name, py"));
+    timed("sort: the cursor, the same with a search text (ming)", [&] {
+        open(QStringLiteral("select * from tName where  Name Like '%' || ?1 || '%' or  py Like '%' || ?1 || '%' "
+                            "or  wuxing Like '%' || ?1 || '%'  or  py1 Like '%' || ?1 || '%'  order by score desc, Name, py "),
+             {QStringLiteral("ming")});
     });
-    timed("sort: index (Name, py, score) made", [&] {
-        d.exec(QStringLiteral("create index tName_Name_py_score on tName(Name, py, score)"));
+    timed("sort: the engine's sorter, three columns", [&] {
+        engine = open(QStringLiteral("select * from tName order by -score, Name, py"), {});
     });
-    std::vector<qint64> ids;
-    timed("sort: walk of (Name, py, score), counting sort", [&] {
-        ids = countingSortByScore(d, QStringLiteral("select rowid, score from tName order by Name, py"));
-    });
-    const qint64 top = d.scalar(QStringLiteral("select score from tName where rowid = ?"), {ids.front()}).toLongLong();
-    if (top != first)
-        qFatal("the orders disagree on the best score: %lld and %lld", top, first);
-    d.exec(QStringLiteral("drop index tName_Name_py_score"));
-    timed("sort: index (score desc, Name, py) made", [&] {
-        d.exec(QStringLiteral("create index tName_score on tName(score desc, Name, py)"));
-    });
-    timed("sort: the cursor on that index", [&] {
-        db::Query q(d);
-        q.setSql(order);
-        q.open();
-        q.value(QStringLiteral("Name"));
-    });
-    d.exec(QStringLiteral("drop index tName_score"));
+    if (own != engine)
+        qFatal("the orders disagree on the best score: %lld and %lld", own, engine);
 }
 
 } // namespace
@@ -252,22 +209,14 @@ int main(int argc, char* argv[])
     }
 
     QTemporaryDir dir;
-    const QString work = copyOf(source, dir, QStringLiteral("data.mdb"));
-    analysis::BadSounds bad;
-    generate::ScoreRun run;
     {
         db::Database d;
-        d.setPath(work);
+        d.setPath(copyOf(source, dir, QStringLiteral("data.mdb")));
         d.open();
-        bad = analysis::BadSounds::load(d);
-        const QString py = d.scalar(QStringLiteral("select PY from tWord where Word = ? order by ID limit 1"), {surname}).toString();
-        run.surname << analysis::lookUpChar(d, surname, py);
-        if (run.surname.first().word.isEmpty())
+        if (analysis::lookUpMainReadings(d, surname).isEmpty())
             qFatal("the surname %s is not in the dictionary", qPrintable(surname));
+        bench::print("words of bad meaning", double(analysis::BadSounds::load(d).size()), "");
     }
-    run.badSounds = &bad;
-    run.unluckyLeftOut = true;   // "去凶" is ticked
-    bench::print("words of bad meaning", double(bad.size()), "");
 
     // The machine may be busy with other work: the three sides take turns,
     // and each one's fastest time counts.
@@ -275,8 +224,8 @@ int main(int argc, char* argv[])
     qint64 namesWithout = 0, namesWith = 0;
     for (int i = 0; i < rounds; ++i) {
         alone.keepBest(sqliteAlone(copyOf(source, dir, QStringLiteral("alone.mdb"))));
-        without.keepBest(runStatements(copyOf(source, dir, QStringLiteral("plain.mdb")), false, run, &namesWithout));
-        with.keepBest(runStatements(copyOf(source, dir, QStringLiteral("scored.mdb")), true, run, &namesWith));
+        without.keepBest(runStatements(copyOf(source, dir, QStringLiteral("plain.mdb")), false, surname, &namesWithout));
+        with.keepBest(runStatements(copyOf(source, dir, QStringLiteral("scored.mdb")), true, surname, &namesWith));
     }
     bench::print("names", double(namesWith), "");
     const auto line = [](const char* what, const Took& t) {

@@ -77,6 +77,24 @@ bool splitSingleColumnOrder(const QString& tail, QString* before, QString* colum
     return true;
 }
 
+// The tail of "select * from <table> <tail>" ordered by a column from the
+// largest value down, then by further plain columns ("order by score desc,
+// Name, py"): what comes before the order, the column and the rest.
+bool splitDescendingThenColumns(const QString& tail, QString* before, QString* column, QString* rest)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(.*)\\border\\s+by\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+desc\\s*,\\s*"
+                       "([A-Za-z_][A-Za-z0-9_]*(?:\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*)*)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(tail);
+    if (!m.hasMatch())
+        return false;
+    *before = m.captured(1);
+    *column = m.captured(2);
+    *rest = m.captured(3);
+    return true;
+}
+
 // The engine sorts millions of rows slowly (about three seconds for the
 // pinyin of a default run), so a list ordered by one column sorts its row
 // identities itself: it reads "rowid, <column>" in one pass and sorts
@@ -211,6 +229,65 @@ bool readIdsInColumnOrder(Database& db, const QString& sql, const QVariantList& 
     return true;
 }
 
+// The list sorted by score: the engine sorts millions of rows by three
+// columns in about three seconds. When an index gives the order of the
+// other columns, one walk of it reads "rowid, <column>" in that order, and
+// a stable counting sort on the column, largest first, gives the engine's
+// order: nulls last, equal values in the index's order. Only integers of a
+// small range (a score of 0 to 100) are sorted so; anything else is left
+// to the engine: the function then returns false.
+bool readIdsByDescendingCounts(Database& db, const QString& sql, const QVariantList& params, size_t rowsAtMost,
+                               RowIds& out)
+{
+    constexpr int32_t noValue = std::numeric_limits<int32_t>::min();
+    constexpr int64_t widestRange = 1 << 16;
+    Statement st = db.prepare(sql);
+    st.bindAll(params);
+    sqlite3_stmt* h = st.handle();
+    std::vector<qint64> ids;
+    std::vector<int32_t> values;
+    ids.reserve(rowsAtMost);   // address space only, until written
+    values.reserve(rowsAtMost);
+    int32_t lowest = std::numeric_limits<int32_t>::max();
+    int32_t highest = noValue;
+    while (st.step()) {
+        const int type = sqlite3_column_type(h, 1);
+        int32_t v = noValue;
+        if (type == SQLITE_INTEGER) {
+            const qint64 wide = sqlite3_column_int64(h, 1);
+            if (wide <= noValue || wide > std::numeric_limits<int32_t>::max())
+                return false;
+            v = int32_t(wide);
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        } else if (type != SQLITE_NULL) {
+            return false;
+        }
+        ids.push_back(sqlite3_column_int64(h, 0));
+        values.push_back(v);
+    }
+    const int64_t range = highest == noValue ? 0 : int64_t(highest) - lowest + 1;
+    if (range > widestRange)
+        return false;
+    // Buckets from the highest value down; the nulls in the last one.
+    std::vector<size_t> start(size_t(range) + 2);
+    const auto bucket = [&](int32_t v) { return v == noValue ? size_t(range) : size_t(int64_t(highest) - v); };
+    for (const int32_t v : values)
+        ++start[bucket(v) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<qint64> sorted(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        sorted[start[bucket(values[i])]++] = ids[i];
+    std::vector<qint64>().swap(ids);
+    std::vector<int32_t>().swap(values);
+    out.clear();
+    out.reserve(sorted.size());
+    for (const qint64 id : sorted)
+        out.push(id);
+    return true;
+}
+
 } // namespace
 
 Query::Query(Database& db, QObject* parent) : QObject(parent), db_(&db) { db_->attach(this); }
@@ -313,9 +390,21 @@ void Query::openRows()
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     QString idSql = QStringLiteral("select rowid from ") + m.captured(1) + m.captured(2);
-    QString before, column;
+    QString before, column, rest;
     bool ordered = false;
-    if (splitSingleColumnOrder(m.captured(2), &before, &column)
+    if (splitDescendingThenColumns(m.captured(2), &before, &column, &rest)) {
+        const QString walk = QStringLiteral("select rowid, ") + column + QStringLiteral(" from ") + m.captured(1)
+            + before + QStringLiteral(" order by ") + rest;
+        try {
+            const qint64 lastId = db().scalar(QStringLiteral("select max(rowid) from ") + m.captured(1)).toLongLong();
+            if (lastId <= maxRowsSortedInMemory && readsInOrder(db(), walk))
+                ordered = readIdsByDescendingCounts(db(), walk, params_, size_t(qMax(qint64(0), lastId)), ids_);
+        } catch (const Error& e) {
+            // As below: the engine says what is wrong with the statement.
+            if (e.code() != ErrorCode::Statement)
+                throw;
+        }
+    } else if (splitSingleColumnOrder(m.captured(2), &before, &column)
         && !(before.trimmed().isEmpty() && readsInOrder(db(), idSql))) {
         try {
             // Sorting in memory takes about 40 bytes a row for a

@@ -157,6 +157,11 @@ void rollBack(Database& db)
 }
 } // namespace
 
+QString createNameListIndexSql()
+{
+    return QStringLiteral("create index if not exists %1 on %2(Name, py, score)").arg(names::nameListIndex, names::tName);
+}
+
 QString quotedName(const QString& name)
 {
     QString q = name;
@@ -167,7 +172,13 @@ QString quotedName(const QString& name)
 const std::vector<SchemaStep>& schemaSteps()
 {
     static const std::vector<SchemaStep> steps{
-        {1, QString::fromUtf8(kVersion2)},
+        {1, QString::fromUtf8(kVersion2),
+         // The list's index takes the new score (tName is emptied at every
+         // close, so this costs nothing).
+         [](Database& db) {
+             db.exec(QStringLiteral("drop index if exists ") + names::nameListIndex);
+             db.exec(createNameListIndexSql());
+         }},
     };
     return steps;
 }

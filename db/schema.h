@@ -26,8 +26,14 @@ inline const QString TwordDiao = QStringLiteral("TwordDiao");
 
 inline const QString tWordWordIndex = QStringLiteral("tWord_Word");
 inline const QString tWordToneIndex = QStringLiteral("tWord_YD");
-inline const QString nameListIndex = QStringLiteral("tName_Name_py");   // serves the list sorted by name
+inline const QString nameListIndex = QStringLiteral("tName_Name_py");   // serves the list sorted by name or score
 }
+
+// The statement that makes the list's index where it is missing; every run
+// and the schema make it with this one. Name and pinyin give the list
+// sorted by name; the score beside them lets the list sorted by score be
+// read from the index alone (the cursor then sorts by the score only).
+QString createNameListIndexSql();
 
 // A table or column name as an SQL identifier, quoted.
 QString quotedName(const QString& name);

@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/schema.h"
+#include "scoresql.h"
 
 using db::names::nameListIndex;
 using db::names::tName;
@@ -47,6 +48,13 @@ QString rowStatement(RunKind kind, const QString& filter)
     else
         s += QStringLiteral("from %1 where   1=1 ").arg(tWord) + filter;
     return s;
+}
+
+analysis::Sex sexOfExclusions(bool noBoysCharacters, bool noGirlsCharacters)
+{
+    if (noBoysCharacters == noGirlsCharacters)
+        return analysis::Sex::None;
+    return noBoysCharacters ? analysis::Sex::Girl : analysis::Sex::Boy;
 }
 
 // How many names the run will make, with the second tone as it is now.
@@ -98,9 +106,13 @@ RunOutcome Generator::run(const RunRequest& request)
     if (!indexed)
         db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
 
+    RunScorer scorer(db_, request.surname, request.surnamePy, request.sex, request.unluckyLeftOut);
     db_.exec(QStringLiteral("begin"));
 
-    db::Statement row = db_.prepare(rowStatement(request.kind, request.filter));
+    // The statement's text follows the first character (the shape of its
+    // score): it is prepared again when the text changes.
+    QString prepared;
+    std::optional<db::Statement> row;
     static const char* const fields[] = {"Word", "PY", "YD", "PY1", "wuxing", "strokes", "fnORln", "sex", "xiong"};
     while (!first_.eof()) {
         const QString word = first_.text(QStringLiteral("Word"));
@@ -109,7 +121,11 @@ RunOutcome Generator::run(const RunRequest& request)
         QVariantList values;
         for (const char* f : fields)
             values << first_.text(QString::fromLatin1(f));
-        if (request.kind == RunKind::TwoCharacters) {
+        const analysis::CharInfo first = analysis::charInfoOf(first_);
+        StatementScore score;
+        if (request.kind == RunKind::OneCharacter) {
+            values << scorer.score({first}).total;
+        } else if (request.kind == RunKind::TwoCharacters) {
             const QString text = view_.secondTone();
             const std::optional<int> tone = parseTone(text);
             if (!tone) {
@@ -117,24 +133,33 @@ RunOutcome Generator::run(const RunRequest& request)
                 break;
             }
             values << *tone;
+            score = scorer.statementFor(first, request.kind, *tone);
+        } else {
+            score = scorer.statementFor(first, request.kind);
         }
+        const QString sql = scoredRowStatement(request.kind, request.filter, score);
         try {
-            row.bindAll(values);
+            if (!row || sql != prepared) {
+                row.reset();
+                row.emplace(db_.prepare(sql));
+                prepared = sql;
+            }
+            row->bindAll(values + score.values);
             // Writing gigabytes, the system now and then holds a write back
             // for a while; the window paints meanwhile. A run of a few
             // million names writes little enough not to need it, and would
             // pay about a tenth more for handing every statement over.
             if (indexed)
-                row.run();
+                row->run();
             else
-                row.runAside(keepPainting, 40);
+                row->runAside(keepPainting, 40);
             out.names += db_.changes();
         } catch (const db::Error& e) {
             // Every later statement would fail alike, each with its own
             // message: the run ends here, and recover() keeps what is left.
             if (e.isAboutTheFile())
                 throw;
-            view_.reportRowError(e.message() + QLatin1Char('\n') + row.expandedSql());
+            view_.reportRowError(e.message() + QLatin1Char('\n') + (row ? row->expandedSql() : sql));
             if (!db_.inTransaction())
                 db_.exec(QStringLiteral("begin"));
         }
@@ -156,8 +181,7 @@ RunOutcome Generator::run(const RunRequest& request)
 // its index; making it takes a while, which the window spends painting.
 void Generator::ensureIndex()
 {
-    db_.execAside(QStringLiteral("create index if not exists %1 on %2(Name, py)").arg(nameListIndex, tName),
-                  [this] { view_.keepPainting(); });
+    db_.execAside(db::createNameListIndexSql(), [this] { view_.keepPainting(); });
 }
 
 void Generator::recover()

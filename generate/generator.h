@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/score.h"
+
 #include <QString>
 #include <optional>
 
@@ -32,6 +34,13 @@ struct RunRequest {
     int firstTone = 0;        // tone-pattern runs
     QString filter;           // the clause of the exclusion boxes
     qint64 indexedUpTo = namesKeptIndexed;
+    // What every name's score depends on: the surname as the run looked it
+    // up (the profile's Word and PY), the child's sex, and whether the
+    // filter leaves out the unlucky characters ("去凶").
+    QString surname = {};
+    QString surnamePy = {};
+    analysis::Sex sex = analysis::Sex::None;
+    bool unluckyLeftOut = false;
 };
 
 struct RunOutcome {
@@ -46,9 +55,15 @@ struct RunOutcome {
 std::optional<int> parseTone(const QString& text);
 QString invalidToneMessage(const QString& which, const QString& text);
 
-// The selections and statements of a run, for the kinds of run.
+// The selections and statements of a run, for the kinds of run. The run
+// itself writes the score too (generate::scoredRowStatement).
 QString firstCharacterSelection(RunKind kind, const QString& filter);
 QString rowStatement(RunKind kind, const QString& filter);
+
+// The sex the score weighs, from the boxes "去男" and "去女": leaving out
+// the boys' characters makes names for a girl, and the other way round;
+// neither or both say nothing.
+analysis::Sex sexOfExclusions(bool noBoysCharacters, bool noGirlsCharacters);
 
 // Empties tName and fills it: one statement per first character, which for
 // two-character names makes every name that begins with that character at
@@ -64,6 +79,7 @@ QString rowStatement(RunKind kind, const QString& filter);
 // The index that serves the sorted list is kept up to date as the names go
 // in, so the list shows at once when the run ends, however it ends; a run
 // of tens of millions of names drops it and makes it again at the end.
+// Every name gets its score (tName.score) in the same statement.
 class Generator {
 public:
     Generator(db::Database& db, db::Query& firstCharacters, RunView& view);

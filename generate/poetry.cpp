@@ -1,6 +1,7 @@
 #include "poetry.h"
 
 #include "db/database.h"
+#include "db/schema.h"
 
 
 namespace generate {
@@ -64,8 +65,6 @@ const char* const kOneCharacter =
     "from tPoemLine l join tPoem p on p.ID=l.Poem "
     "join temp.tPoemPlace a on a.Line=l.ID and a.IsFirst "
     "where l.ID between ?2 and ?3";
-
-const QString nameListIndex = QStringLiteral("tName_Name_py");
 
 struct Batch {
     QString book, name;
@@ -158,7 +157,7 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
     // fall all over the list's index: making it once at the end costs less
     // than keeping it up to date.
     db_.execAside(QStringLiteral("delete from tName"), keepPainting);
-    db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
+    db_.execAside(QStringLiteral("drop index if exists ") + db::names::nameListIndex, keepPainting);
     db_.exec(QStringLiteral("begin"));
     dropTemporaries();
     {
@@ -216,7 +215,7 @@ void PoetryRun::dropTemporaries()
 void PoetryRun::finish()
 {
     const std::function<void()> keepPainting = [this] { view_.keepPainting(); };
-    db_.execAside(QStringLiteral("create index if not exists %1 on tName(Name, py)").arg(nameListIndex), keepPainting);
+    db_.execAside(db::createNameListIndexSql(), keepPainting);
     if (db_.inTransaction())
         db_.execAside(QStringLiteral("commit"), keepPainting);
     dropTemporaries();

@@ -1,5 +1,9 @@
 #include "scoresql.h"
 
+#include "analysis/error.h"
+#include "db/schema.h"
+#include "text/characters.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -113,27 +117,35 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
             points << lost;
         }
     }
-    sound += QStringLiteral("-case sound");
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        sound += QStringLiteral(" when ") + p(codes.at(i)) + QStringLiteral(" then ") + p(points.at(i));
-        mostLost += points.at(i);
+    // (None when the dictionary does not know the surname.)
+    if (!codes.isEmpty()) {
+        sound += QStringLiteral("-case sound");
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            sound += QStringLiteral(" when ") + p(codes.at(i)) + QStringLiteral(" then ") + p(points.at(i));
+            mostLost += points.at(i);
+        }
+        sound += QStringLiteral(" else 0 end");
     }
-    sound += QStringLiteral(" else 0 end");
     // The part never falls below 0; only a statement where it could pays
     // for the check.
     const QString base = p(soundBase);
     total += soundBase >= mostLost ? QStringLiteral("+(") + base + sound + QLatin1Char(')')
                                    : QStringLiteral("+max(0, ") + base + sound + QLatin1Char(')');
 
-    // 五格 and 三才 by the second character's stroke count, from packed tables.
+    // 五格 and 三才 by the second character's stroke count, from packed
+    // tables; nothing when no count earns points (the 五格 not known), and
+    // 0 for a character without a count.
     QList<int> wugePoints;
     for (int s = 0; s < wugeIntegers * entriesPerInteger; ++s)
         wugePoints << (s >= 1 && s <= scoreMaxStrokes ? analysis::wugePoints(wuge(s)) : 0);
-    total += QStringLiteral("+(((case %1/%2").arg(strokes).arg(entriesPerInteger);
-    for (int i = 0; i < wugeIntegers; ++i)
-        total += QStringLiteral(" when %1 then ").arg(i) + p(pack(wugePoints.mid(i * entriesPerInteger, entriesPerInteger)));
-    total += QStringLiteral(" else 0 end)>>(") + strokes + QStringLiteral("%") + QString::number(entriesPerInteger)
-        + QStringLiteral("*%1))&31)").arg(bitsPerEntry);
+    if (std::any_of(wugePoints.cbegin(), wugePoints.cend(), [](int points) { return points > 0; })) {
+        total += QStringLiteral("+ifnull(((case %1/%2").arg(strokes).arg(entriesPerInteger);
+        for (int i = 0; i < wugeIntegers; ++i)
+            total += QStringLiteral(" when %1 then ").arg(i)
+                + p(pack(wugePoints.mid(i * entriesPerInteger, entriesPerInteger)));
+        total += QStringLiteral(" else 0 end)>>(") + strokes + QStringLiteral("%") + QString::number(entriesPerInteger)
+            + QStringLiteral("*%1))&31, 0)").arg(bitsPerEntry);
+    }
 
     // Meaning: a character names often use, or one of the other sex when
     // a sex is chosen.
@@ -181,7 +193,8 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
 
 QString scoredRowStatement(RunKind kind, const QString& filter, const StatementScore& score)
 {
-    static const QString columns = QStringLiteral("insert into TName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,score) ");
+    static const QString columns =
+        QStringLiteral("insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,score) ").arg(db::names::tName);
     if (kind == RunKind::OneCharacter)
         return columns + QStringLiteral("values(?,?,?,?,?,?,?,?,?,?)");
     QString s = columns
@@ -193,6 +206,77 @@ QString scoredRowStatement(RunKind kind, const QString& filter, const StatementS
     else
         s += QStringLiteral(" from tWord where   1=1 ") + filter;
     return s;
+}
+
+WugeBySecondStrokes wugeFor(const QList<int>& surnameStrokes, int firstStrokes, const analysis::WuGeTables* tables)
+{
+    const bool known = tables && !surnameStrokes.isEmpty() && !surnameStrokes.contains(0) && firstStrokes > 0;
+    return [=](int secondStrokes) {
+        if (!known || secondStrokes <= 0) {
+            analysis::WugeClasses none;
+            none.known = false;
+            return none;
+        }
+        return analysis::wugeClasses(surnameStrokes, {firstStrokes, secondStrokes}, *tables);
+    };
+}
+
+RunScorer::RunScorer(db::Database& db, const QString& surname, const QString& surnamePy, analysis::Sex sex,
+                     bool unluckyLeftOut)
+    : bad_(analysis::BadSounds::load(db)), strokes_(db)
+{
+    run_.surname = analysis::lookUpName(db, surname, surnamePy);
+    run_.sex = sex;
+    run_.badSounds = &bad_;
+    run_.unluckyLeftOut = unluckyLeftOut;
+    run_.strokeColumn = QStringLiteral("kxStrokes");
+    try {
+        tables_ = analysis::WuGeTables::load(db);
+    } catch (const analysis::Error&) {
+        // No 五格 data: that part is not known; the page "五格" says why.
+    }
+    for (const QString& c : text::characters(surname)) {
+        const int n = tables_ ? namingStrokes(c) : 0;
+        if (n == 0) {
+            surnameStrokes_.clear();
+            break;
+        }
+        surnameStrokes_ << n;
+    }
+}
+
+int RunScorer::namingStrokes(const QString& word)
+{
+    const std::optional<analysis::CharStrokes> s = strokes_.find(word);
+    return s ? s->strokes : 0;
+}
+
+WugeBySecondStrokes RunScorer::wugeFor(const analysis::CharInfo& first)
+{
+    return generate::wugeFor(surnameStrokes_, tables_ ? namingStrokes(first.word) : 0, tables_ ? &*tables_ : nullptr);
+}
+
+StatementScore RunScorer::statementFor(const analysis::CharInfo& first, RunKind kind, int secondTone)
+{
+    return statementScore(run_, first, wugeFor(first), kind, secondTone);
+}
+
+analysis::WugeClasses RunScorer::classesOf(const QList<analysis::CharInfo>& given)
+{
+    QList<int> counts;
+    for (const analysis::CharInfo& c : given)
+        counts << (tables_ ? namingStrokes(c.word) : 0);
+    if (!tables_ || surnameStrokes_.isEmpty() || counts.contains(0)) {
+        analysis::WugeClasses none;
+        none.known = false;
+        return none;
+    }
+    return analysis::wugeClasses(surnameStrokes_, counts, *tables_);
+}
+
+analysis::Score RunScorer::score(const QList<analysis::CharInfo>& given)
+{
+    return analysis::scoreName({run_.surname, given, classesOf(given), run_.sex}, bad_);
 }
 
 } // namespace generate

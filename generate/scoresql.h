@@ -1,11 +1,14 @@
 #pragma once
 
 #include "analysis/score.h"
+#include "analysis/strokes.h"
+#include "analysis/wugetables.h"
 #include "generator.h"
 
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace generate {
 
@@ -29,6 +32,12 @@ struct ScoreRun {
 // The 五格 and 三才 classes of the full name whose second given-name
 // character has `strokes` strokes (surname and first character fixed).
 using WugeBySecondStrokes = std::function<analysis::WugeClasses(int strokes)>;
+
+// Those classes for a surname and a first character of these naming
+// strokes, by the rules of the 五格 analysis (analysis::wugeClasses). Not
+// known, and so worth no points, when a count is missing (empty, or 0) or
+// there are no tables; `tables` must outlive the function.
+WugeBySecondStrokes wugeFor(const QList<int>& surnameStrokes, int firstStrokes, const analysis::WuGeTables* tables);
 
 // Stroke counts from 1 to this are looked up in the bound tables; a
 // character with more strokes (the dictionary has none) gets no 五格 points.
@@ -59,5 +68,41 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
 // one-character kind takes the score (analysis::scoreName) as a tenth
 // value and no expression.
 QString scoredRowStatement(RunKind kind, const QString& filter, const StatementScore& score = {});
+
+// What a run needs to score its names, read from the data file when it
+// starts: the words of bad meaning, the surname's characters with their
+// readings and naming strokes, and the tables of the 五格. A data file
+// without the 五格 data (a test's small dictionary) scores that part as not
+// known. Holds the ScoreRun, whose word list points into it: it is neither
+// copied nor moved.
+class RunScorer {
+public:
+    // The surname as the run looked it up (the profile's Word and PY).
+    RunScorer(db::Database& db, const QString& surname, const QString& surnamePy, analysis::Sex sex,
+              bool unluckyLeftOut);
+    RunScorer(const RunScorer&) = delete;
+    RunScorer& operator=(const RunScorer&) = delete;
+
+    const ScoreRun& run() const { return run_; }
+    const analysis::BadSounds& badSounds() const { return bad_; }
+
+    // The 五格 classes of the names that begin with `first`.
+    WugeBySecondStrokes wugeFor(const analysis::CharInfo& first);
+    // The score of a two-character row statement's names (statementScore).
+    StatementScore statementFor(const analysis::CharInfo& first, RunKind kind, int secondTone = 0);
+    // The score of one name of one or two characters, with the surname:
+    // the one-character run's, and any run's that scores name by name.
+    analysis::Score score(const QList<analysis::CharInfo>& given);
+
+private:
+    int namingStrokes(const QString& word);   // 0 when the dictionary has none
+    analysis::WugeClasses classesOf(const QList<analysis::CharInfo>& given);
+
+    analysis::BadSounds bad_;
+    ScoreRun run_;
+    analysis::StrokeTable strokes_;
+    std::optional<analysis::WuGeTables> tables_;
+    QList<int> surnameStrokes_;   // empty when a character has none
+};
 
 } // namespace generate

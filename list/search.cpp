@@ -33,6 +33,8 @@ SortPieces piecesOf(SortItem item)
         return {"' ", "  order by wuxing "};
     case SortItem::Strokes:
         return {"'", "  order by strokes "};
+    case SortItem::Score:
+        return {"'", "  order by score desc, Name, py "};
     case SortItem::Unlucky:
         break;
     }

@@ -19,8 +19,9 @@ struct ListStatement {
     QVariantList params;
 };
 
-// The six sort items of the grid's popup menu, in menu order.
-enum class SortItem { Name, Pinyin, PlainPinyin, Elements, Strokes, Unlucky };
+// The sort items of the grid's popup menu, in menu order: six by one
+// column, then "按评分排序", the best names first (then by name and pinyin).
+enum class SortItem { Name, Pinyin, PlainPinyin, Elements, Strokes, Unlucky, Score };
 
 // The names whose characters, pinyin with or without tones, or elements
 // contain the text. The text is bound, never pasted into the statement, so

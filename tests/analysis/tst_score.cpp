@@ -283,6 +283,9 @@ void TestScore::parts_data()
     QTest::newRow("五格 classes")
         << "李:li:3" << "明:ming:2 华:hua:2" << none << "大吉,吉,半吉,凶,大吉" << 30 << 30 << 10 << 90
         << QStringList{"人格大吉，地格吉，外格半吉，总格凶；三才大吉"};
+    QTest::newRow("五格 not known: no points")
+        << "李:li:3" << "明:ming:2 华:hua:2" << none << "?" << 30 << 30 << 10 << 70
+        << QStringList{"五格三才 0/30：算不出五格"};
 }
 
 void TestScore::parts()
@@ -298,7 +301,9 @@ void TestScore::parts()
     QFETCH(QStringList, says);
 
     analysis::NameInput in{charsOf(surname), charsOf(given), {}, Sex(sex)};
-    if (!wuge.isEmpty()) {
+    if (wuge == QLatin1String("?")) {
+        in.wuge.known = false;
+    } else if (!wuge.isEmpty()) {
         const QStringList c = wuge.split(QLatin1Char(','));
         in.wuge = {luckOf(c.at(0)), luckOf(c.at(1)), luckOf(c.at(2)), luckOf(c.at(3)), luckOf(c.at(4))};
     }
@@ -397,6 +402,11 @@ void TestScore::lookUp()
     QVERIFY(analysis::lookUpChar(d, QStringLiteral("死"), QStringLiteral("sì")).word.isEmpty());
     // A reading that is not the character's: the character is left out.
     QCOMPARE(analysis::lookUpName(d, QStringLiteral("婷婷"), QStringLiteral("tíngtǐng")).size(), 1);
+    // A typed text: each character with its first reading; unknown ones left out.
+    const QList<CharInfo> typed = analysis::lookUpMainReadings(d, QStringLiteral("长x婷"));
+    QCOMPARE(typed.size(), 2);
+    QCOMPARE(typed.at(0).plain + QString::number(typed.at(0).tone), QStringLiteral("zhang3"));
+    QCOMPARE(typed.at(1).word, QStringLiteral("婷"));
 
     // A run's selection of first characters gives the same.
     db::Query first(d);

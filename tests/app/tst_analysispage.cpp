@@ -3,6 +3,8 @@
 // while it is shown and once per turn of the event loop, and says why when
 // there is nothing to analyse.
 #include "analysis/elements.h"
+#include "analysis/score.h"
+#include "analysis/wugeanalysis.h"
 #include "app/analysispage.h"
 #include "app/birthdialog.h"
 #include "app/spinedit.h"
@@ -12,6 +14,7 @@
 #include "support/fixtures.h"
 #include "support/windowfixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +44,8 @@ struct AnalysisWindow {
             d.exec(QStringLiteral("attach database ? as built"), {QStringLiteral(DICT_DATA_FILE)});
             d.exec(QStringLiteral("insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing) "
                                   "select Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing "
-                                  "from built.tWord where Word in ('欧', '阳')"));
+                                  "from built.tWord where Word in ('欧', '阳', '刘', '产')"));
+            d.exec(QStringLiteral("insert into tBadSound select * from built.tBadSound"));
             if (namingData) {
                 d.exec(QStringLiteral("update tWord set (kxWord, kxStrokes) = (select b.kxWord, b.kxStrokes "
                                       "from built.tWord b where b.Word = tWord.Word limit 1)"));
@@ -214,6 +218,69 @@ private slots:
         QFETCH(QString, says);
         QVERIFY2(f.settled().contains(says), qPrintable(f.page()));
         QCOMPARE(MessageBox::takeShown().size(), 0);
+    }
+
+    // Below the 五格: the score of the name with the surname and why, one
+    // line per part, as the model gives them with the page's 五格 classes
+    // and the sex of the boxes "去男"/"去女".
+    void scoreAndWhy_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("noBoys");       // "去男" ticked: the names are for a girl
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("张明华") << "张" << "明华" << false << QStringList{"谐音：没有听起来不雅的读音", "未选男孩女孩"};
+        QTest::newRow("张明华 for a girl") << "张" << "明华" << true << QStringList{"「明」多用于男孩的名字"};
+        QTest::newRow("欧阳明华: a compound surname") << "欧阳" << "明华" << false << QStringList{"五格三才 "};
+        QTest::newRow("刘产 sounds like 流产") << "刘" << "产" << false << QStringList{"听起来像「流产」，评分不超过 10"};
+    }
+    void scoreAndWhy()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, name);
+        QFETCH(bool, noBoys);
+        QFETCH(QStringList, says);
+        AnalysisWindow f;
+        names::fill(f->adoConnData, {names::named(name)});
+        f->ADOQuery2->close();
+        f->ADOQuery2->setSql(QStringLiteral("select * from tName "));
+        f->ADOQuery2->open();
+        f->suiEdit1->setText(surname);
+        f.showPage();
+        f.settled();
+        f->CheckBox4->setChecked(noBoys);   // the page follows the box
+        const QString page = f.settled();
+
+        db::Database& d = f->adoConnData;
+        analysis::StrokeTable strokes(d);
+        const analysis::WuGeOutcome wuge =
+            analysis::analyseName(surname, name, strokes, analysis::WuGeTables::load(d));
+        QVERIFY(wuge.analysis);
+        const analysis::Score score = analysis::scoreName(
+            {analysis::lookUpMainReadings(d, surname), analysis::lookUpMainReadings(d, name),
+             analysis::wugeClasses(*wuge.analysis), noBoys ? analysis::Sex::Girl : analysis::Sex::None},
+            analysis::BadSounds::load(d));
+        QCOMPARE(score.lines().size(), 6);
+        for (const QString& line : score.lines())
+            QVERIFY2(page.contains(line), qPrintable(line + QStringLiteral("\n---\n") + page));
+        for (const QString& text : says)
+            QVERIFY2(page.contains(text), qPrintable(page));
+        QVERIFY(page.indexOf(QStringLiteral("评分 ")) > page.indexOf(QStringLiteral("三才")));
+        QVERIFY(!page.contains(QStringLiteral("名单里记的是")));
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+    }
+
+    // A score in the list that differs from the one worked out now (another
+    // surname typed since the run, say) is pointed out.
+    void storedScoreThatDiffers()
+    {
+        AnalysisWindow f;
+        f->adoConnData.exec(QStringLiteral("update tName set score = 1 where Name = '明华'"));
+        f->ADOQuery2->close();
+        f->ADOQuery2->setSql(QStringLiteral("select * from tName "));
+        f->ADOQuery2->open();
+        f.showPage();
+        QVERIFY2(f.settled().contains(QStringLiteral("名单里记的是 1 分")), qPrintable(f.page()));
     }
 
     // The birth time from the page: its button opens the dialog, and the

@@ -123,7 +123,7 @@ private slots:
     void waitsDuringARun_data()
     {
         QTest::addColumn<QString>("control");
-        for (const char* c : {"suiButton2", "N1", "N2", "N3", "N4", "N5", "N6", "Button2", "Button3", "Button4",
+        for (const char* c : {"suiButton2", "N1", "N2", "N3", "N4", "N5", "N6", "N8", "Button2", "Button3", "Button4",
                               "Button5", "Button6"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }

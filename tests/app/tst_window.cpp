@@ -115,6 +115,7 @@ private slots:
         row("CheckBox8", "QCheckBox", "去水", 303, 95, 54, 17);
         row("CheckBox9", "QCheckBox", "去火", 351, 95, 54, 17);
         row("CheckBox10", "QCheckBox", "去土", 399, 95, 54, 17);
+        row("CheckBox11", "QCheckBox", "去生僻", 7, 112, 66, 17);
         row("suiButton5", "QPushButton", "网上叫这个名子的人多吗", 1, 129, 152, 27);
         row("suiButton6", "QPushButton", "五格分析", 153, 129, 80, 27);
         row("suiButton8", "QPushButton", "生辰分字", 233, 129, 80, 27);
@@ -151,7 +152,7 @@ private slots:
     {
         WindowFixture f;
         QCOMPARE(f->CheckBox2->isChecked(), true);
-        for (QCheckBox* b : {f->CheckBox1, f->CheckBox3, f->CheckBox4, f->CheckBox10})
+        for (QCheckBox* b : {f->CheckBox1, f->CheckBox3, f->CheckBox4, f->CheckBox10, f->CheckBox11})
             QVERIFY(!b->isChecked());
         for (QComboBox* c : {f->suiComboBox1, f->suiComboBox2}) {
             QVERIFY(c->isEditable());
@@ -195,9 +196,9 @@ private slots:
 
         QStringList items;
         for (QAction* a : f->PopupMenu1->actions())
-            items << a->objectName() + QLatin1Char('=') + a->text();
+            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char('=') + a->text());
         QCOMPARE(items, (QStringList{"N1=姓名排序", "N2=拼音排序", "N3=无调拼音排序", "N4=五行排序", "N5=笔画排序",
-                                     "N6=凶吉排序", "N7=.com域名查询", "cn1=.cn域名查询"}));
+                                     "N6=凶吉排序", "N7=.com域名查询", "cn1=.cn域名查询", "-", "N8=按评分排序"}));
     }
 
     void focusOrder()
@@ -211,7 +212,7 @@ private slots:
                                    "CheckBox1", "suiButton3",   "suiButton4",   "Edit5",        "Edit6",
                                    "Edit7",     "suiMemo1",     "CheckBox2",    "CheckBox3",    "CheckBox4",
                                    "CheckBox5", "CheckBox6",    "CheckBox7",    "CheckBox8",    "CheckBox9",
-                                   "CheckBox10", "suiButton5",  "suiButton6",   "suiButton7",   "suiButton8",
+                                   "CheckBox10", "CheckBox11",  "suiButton5",   "suiButton6",   "suiButton7",   "suiButton8",
                                    "suiButton9", "suiButton10"};
         f->suiEdit1->setFocus();
         QStringList seen;

@@ -250,12 +250,86 @@ private slots:
             QCOMPARE(got, expected);
         for (const QString& row : expected)
             QVERIFY2(got.contains(row), qPrintable(row));
+        // Every name has its score.
+        QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName where score is null")).toInt(), 0);
         // The list shows them sorted by name, then pinyin.
         QCOMPARE(f->ADOQuery2->sql(), QStringLiteral("select * from tName order by Name,py"));
         QCOMPARE(f->DataSource1->rowCount(), got.size());
         QVERIFY(f->DataSource1->isEnabled());
         QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
         QVERIFY(!f->isRunning());
+    }
+
+    // "去生僻" in each kind of run: both characters of every name are of
+    // level one. 婷 and 鑫 are of level two, 芳 of level three, 安 has none.
+    void rareBoxInEveryRun_data()
+    {
+        QTest::addColumn<bool>("anyCombination");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<int>("count");   // with the box ticked
+        QTest::newRow("tones 2 and 1") << false << 2 << 6;
+        QTest::newRow("one character, tone 2") << false << 1 << 3;
+        QTest::newRow("any combination") << true << 2 << 49;
+    }
+    void rareBoxInEveryRun()
+    {
+        QFETCH(bool, anyCombination);
+        QFETCH(int, characters);
+        WindowFixture f;
+        f->adoConnData.execScript(QStringLiteral(
+            "update tWord set level = 1; update tWord set level = 2 where Word in ('婷', '鑫');"
+            "update tWord set level = 3 where Word = '芳'; update tWord set level = null where Word = '安';"));
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiSpinEdit1->setValue(characters);
+        QVERIFY(!f->CheckBox11->isChecked());
+        f->CheckBox11->click();
+        if (anyCombination)
+            f->suiButton4Click();
+        else
+            f->suiButton1Click();
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QTEST(f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt(), "count");
+        QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName where Name glob '*[婷鑫芳安]*'")).toInt(), 0);
+        // Unticked, the next run has them again.
+        f->CheckBox11->click();
+        if (anyCombination)
+            f->suiButton4Click();
+        else
+            f->suiButton1Click();
+        QVERIFY(f->adoConnData.scalar(QStringLiteral("select count(*) from tName where Name glob '*[婷鑫芳安]*'")).toInt() > 0);
+    }
+
+    // The box shares the handler of the others: with "选中" ticked, a click
+    // on it puts the list on its first row again.
+    void rareBoxSharesTheBoxesHandler()
+    {
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->adoConnData.exec(QStringLiteral("create trigger markall after insert on tName "
+                                           "begin update tName set Flag=1 where rowid=new.rowid; end"));
+        f->suiButton1Click();
+        f->CheckBox1->click();
+        f->ADOQuery2->moveTo(3);
+        f->CheckBox11->click();
+        QCOMPARE(f->ADOQuery2->recNo(), 0);
+    }
+
+    // The sex the score weighs comes from "去男" and "去女".
+    void sexOfTheBoxes_data()
+    {
+        QTest::addColumn<bool>("noBoys");
+        QTest::addColumn<bool>("noGirls");
+        QTest::addColumn<int>("sex");
+        QTest::newRow("neither") << false << false << int(analysis::Sex::None);
+        QTest::newRow("去男: a girl") << true << false << int(analysis::Sex::Girl);
+        QTest::newRow("去女: a boy") << false << true << int(analysis::Sex::Boy);
+        QTest::newRow("both say nothing") << true << true << int(analysis::Sex::None);
+    }
+    void sexOfTheBoxes()
+    {
+        QFETCH(bool, noBoys);
+        QFETCH(bool, noGirls);
+        QTEST(int(generate::sexOfExclusions(noBoys, noGirls)), "sex");
     }
 
     void label5ShowsTheLastFirstCharacter()
@@ -327,7 +401,7 @@ private slots:
         QVERIFY(!indexed.contains(true));
         QCOMPARE(fixtures::rows(d, nameRows), kept);
         QCOMPARE(fixtures::rows(d, QStringLiteral("select sql from sqlite_master where name=?"), {db::names::nameListIndex}),
-                 QStringList{QStringLiteral("CREATE INDEX tName_Name_py on tName(Name, py)")});
+                 QStringList{QStringLiteral("CREATE INDEX tName_Name_py on tName(Name, py, score)")});
     }
 
     void secondToneTurningInvalidStopsOnce()
@@ -359,7 +433,7 @@ private slots:
         // What happened and where, the engine's words, then the statement.
         QVERIFY2(shown[1].text.contains(f.folder.dataFile()), qPrintable(shown[1].text));
         QVERIFY2(shown[1].text.contains(QStringLiteral(
-                     "refused）\ninsert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select '明'||Word")),
+                     "refused）\ninsert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,score) select '明'||Word")),
                  qPrintable(shown[1].text));
         QCOMPARE(f->adoConnData.scalar(QStringLiteral("select count(*) from tName")).toInt(), 15);
     }

@@ -132,6 +132,8 @@ void TestScoreSql::sameAsModel_data()
     QTest::newRow("王, tones 2 and 2, no unlucky characters")
         << "王:wang:2" << int(Sex::Girl) << two << 2 << " and  xiong='0'";
     QTest::newRow("安, neutral second tone") << "安:an:1" << int(Sex::None) << two << 0 << "";
+    QTest::newRow("a surname the dictionary lacks, tones 2 and 1") << "" << int(Sex::None) << two << 1 << "";
+    QTest::newRow("a surname the dictionary lacks, every combination") << "" << int(Sex::Boy) << any << 0 << "";
 }
 
 void TestScoreSql::sameAsModel()
@@ -144,7 +146,7 @@ void TestScoreSql::sameAsModel()
 
     const analysis::BadSounds bad = words();
     generate::ScoreRun run;
-    for (const QString& spec : surname.split(QLatin1Char(' '))) {
+    for (const QString& spec : surname.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList f = spec.split(QLatin1Char(':'));
         CharInfo c;
         c.word = f.at(0);

@@ -11,6 +11,7 @@ namespace names {
 
 struct Row {
     QVariant name, py, yd, py1, wuxing, strokes, sex, xiong, fnORln, flag;
+    QVariant score = {};   // none unless given
 };
 
 inline void fill(db::Database& d, const QList<Row>& rows)
@@ -18,10 +19,10 @@ inline void fill(db::Database& d, const QList<Row>& rows)
     d.exec(QStringLiteral("delete from tName"));
     d.exec(QStringLiteral("begin"));
     for (const Row& r : rows)
-        d.exec(QStringLiteral("insert into tName(Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag) "
-                              "values(?,?,?,?,?,?,?,?,?,?)"),
+        d.exec(QStringLiteral("insert into tName(Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,score) "
+                              "values(?,?,?,?,?,?,?,?,?,?,?)"),
                {r.name, r.py, r.yd, r.py1, r.wuxing, r.strokes, r.sex, r.xiong, r.fnORln,
-                r.flag.isValid() ? r.flag : QVariant(false)});
+                r.flag.isValid() ? r.flag : QVariant(false), r.score});
     d.exec(QStringLiteral("commit"));
 }
 

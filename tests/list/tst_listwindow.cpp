@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
+#include "list/search.h"
 #include "names.h"
 #include "support/windowfixture.h"
 
@@ -97,6 +98,30 @@ private slots:
         f->CheckBox1->click();
         f->CheckBox1->click();
         QCOMPARE(f.shown(), QStringList{"婷芳"});
+        QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    // "按评分排序" after a separator: the best first, keeping the search box's
+    // text as the other sort items do; the hint or an empty box sorts all.
+    void sortByScoreKeepsTheSearch()
+    {
+        ListWindow f;
+        names::fill(f->adoConnData, {
+            {"明华", "mínghuá", "22", "minghua", "火水", 14, "", 0, "00", false, 70},
+            {"明婷", "míngtíng", "22", "mingting", "火火", 20, "", 0, "00", false, 91},
+            {"婷芳", "tíngfāng", "21", "tingfang", "火木", 19, "", 0, "00", false, 85},
+            {"鑫山", "xīnshān", "11", "xinshan", "金土", 27, "", 0, "00", false, 99},
+        });
+        f->Edit4->setText(QStringLiteral("ting"));
+        f->N8->trigger();
+        QCOMPARE(f.shown(), (QStringList{"明婷", "婷芳"}));
+        f->Edit4->setText(list::searchHint);
+        f->N8->trigger();
+        QCOMPARE(f.shown(), (QStringList{"鑫山", "明婷", "婷芳", "明华"}));
+        f->Edit4->clear();
+        f->N8->trigger();
+        QCOMPARE(f.shown(), (QStringList{"鑫山", "明婷", "婷芳", "明华"}));
+        QCOMPARE(f->DataSource1->index(0, 10).data().toString(), QStringLiteral("99"));
         QVERIFY(MessageBox::takeShown().isEmpty());
     }
 

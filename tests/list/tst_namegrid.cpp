@@ -19,7 +19,7 @@ class NameGridTest : public QObject {
     std::unique_ptr<list::NameListModel> model;
     std::unique_ptr<list::NameGrid> grid;
 
-    enum Col { Name, PY, YD, Py1, Wuxing, Strokes, Sex, Xiong, FnOrLn, Flag };
+    enum Col { Name, PY, YD, Py1, Wuxing, Strokes, Sex, Xiong, FnOrLn, Flag, Score };
 
     // Counts the pixels of a cell that are close to a colour.
     int pixels(const QImage& img, int row, int column, const QColor& c, int tolerance = 60)
@@ -46,11 +46,11 @@ private slots:
         d.setPath(folder.dataFile());
         d.exec(QStringLiteral("delete from tName"));
         // marked and unlucky; plain; null Flag and unlucky; unmarked and unlucky 2
-        d.exec(QStringLiteral("insert into tName(Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag) values"
-                              "('明死','míngsǐ','23','mingsi','火水',14,'男',1,'00',1),"
-                              "('华安','huáān','21','huaan','水土',12,'',0,'11',0),"
-                              "('鬼鬼','guǐguǐ','33','guigui','木木',18,'',2,'00',null),"
-                              "('死鬼','sǐguǐ','33','sigui','水木',15,'',2,'00',0)"));
+        d.exec(QStringLiteral("insert into tName(Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,score) values"
+                              "('明死','míngsǐ','23','mingsi','火水',14,'男',1,'00',1,20),"
+                              "('华安','huáān','21','huaan','水土',12,'',0,'11',0,87),"
+                              "('鬼鬼','guǐguǐ','33','guigui','木木',18,'',2,'00',null,null),"
+                              "('死鬼','sǐguǐ','33','sigui','水木',15,'',2,'00',0,8)"));
         for (int i = 0; i < 40; ++i)
             d.exec(QStringLiteral("insert into tName(Name,xiong,Flag) values(?,0,0)"), {QStringLiteral("山%1").arg(i)});
         cursor = std::make_unique<db::Query>(d);
@@ -75,17 +75,23 @@ private slots:
     {
         QStringList titles;
         QList<int> widths;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < model->columnCount(); ++i) {
             titles << grid->header()->model()->headerData(i, Qt::Horizontal).toString();
             widths << grid->header()->sectionSize(i);
         }
-        QCOMPARE(titles, (QStringList{"姓名", "拼音", "音调", "拼音(无调)", "五行", "笔画", "性别", "凶(不雅)", "姓", "选中"}));
-        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64}));
+        QCOMPARE(titles,
+                 (QStringList{"姓名", "拼音", "音调", "拼音(无调)", "五行", "笔画", "性别", "凶(不雅)", "姓", "选中", "评分"}));
+        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 36}));
         QCOMPARE(model->index(1, Flag).data().toString(), QStringLiteral("False"));
         QCOMPARE(model->index(0, Flag).data().toString(), QStringLiteral("True"));
         QCOMPARE(model->index(2, Flag).data().toString(), QString());
         QCOMPARE(model->index(1, Strokes).data().toString(), QStringLiteral("12"));
         QCOMPARE(model->index(1, Py1).data().toString(), QStringLiteral("huaan"));
+        // The score after the ten columns: a number, on the right; none for
+        // a name written without one.
+        QCOMPARE(model->index(1, Score).data().toString(), QStringLiteral("87"));
+        QVERIFY(model->index(1, Score).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+        QCOMPARE(model->index(2, Score).data().toString(), QString());
     }
 
     void paintsMarksAndColours()
@@ -135,7 +141,8 @@ private slots:
         QCOMPARE(grid->currentColumn(), int(PY));
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked[0][0].toInt(), int(PY));
-        // Below the last column there is no cell: no click is reported.
+        // Right of the last column there is no cell: no click is reported.
+        grid->resize(900, 208);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->viewport()->width() - 3, at.y()));
         QCOMPARE(clicked.count(), 1);
     }

@@ -15,21 +15,21 @@ class SearchSortTest : public QObject {
     db::Database d;
 
     // Names, pinyin with and without tones, elements, strokes, unlucky,
-    // marked. A null row (9) that no search finds, and a pinyin with an
-    // apostrophe (7).
+    // marked, score. A null row (9) that no search finds, and a pinyin with
+    // an apostrophe (7).
     void fillFixture()
     {
         const QVariant null;
         names::fill(d, {
-            {"明华", "mínghuá", "22", "minghua", "火水", 14, "男", 0, "00", true},
-            {"婷芳", "tíngfāng", "21", "tingfang", "火木", 19, "女女", 0, "00", false},
-            {"鑫山", "xīnshān", "11", "xinshan", "金土", 27, "男", 0, "00", true},
-            {"死鬼", "sǐguǐ", "33", "sigui", "水木", 15, "", 2, "00", false},
-            {"强", "qiáng", "2", "qiang", "木", 12, "男", 0, "0", false},
-            {"明", "míng", "2", "ming", "火", 8, "男", 1, "0", true},
-            {"西安", "xī'ān", "11", "xi'an", "金土", 12, "", 0, "00", false},
-            {"芳", null, null, null, null, null, null, null, null, false},
-            {null, null, "1", null, null, 3, "", 0, "0", false},
+            {"明华", "mínghuá", "22", "minghua", "火水", 14, "男", 0, "00", true, 80},
+            {"婷芳", "tíngfāng", "21", "tingfang", "火木", 19, "女女", 0, "00", false, 80},
+            {"鑫山", "xīnshān", "11", "xinshan", "金土", 27, "男", 0, "00", true, 95},
+            {"死鬼", "sǐguǐ", "33", "sigui", "水木", 15, "", 2, "00", false, 8},
+            {"强", "qiáng", "2", "qiang", "木", 12, "男", 0, "0", false, 60},
+            {"明", "míng", "2", "ming", "火", 8, "男", 1, "0", true, 80},
+            {"西安", "xī'ān", "11", "xi'an", "金土", 12, "", 0, "00", false, 70},
+            {"芳", null, null, null, null, null, null, null, null, false, null},
+            {null, null, "1", null, null, 3, "", 0, "0", false, 60},
         });
     }
 
@@ -65,6 +65,11 @@ private slots:
                  QStringLiteral("select * from tName ") + cond + "' " + "  order by py ");
         QCOMPARE(list::sortStatement(SortItem::Unlucky, list::searchHint).sql,
                  QStringLiteral("select * from tName   order by xiong "));
+        QCOMPARE(list::sortStatement(SortItem::Score, QString()).sql,
+                 QStringLiteral("select * from tName   order by score desc, Name, py "));
+        QCOMPARE(list::sortStatement(SortItem::Score, QStringLiteral("a")).sql,
+                 QStringLiteral("select * from tName ") + cond + "'" + "  order by score desc, Name, py ");
+        QCOMPARE(list::sortStatement(SortItem::Score, QStringLiteral("a")).params, QVariantList{QStringLiteral("a")});
     }
 
     void search_data()
@@ -117,6 +122,14 @@ private slots:
                                                     << QStringList{"芳", "<null>", "明", "强", "西安", "明华", "死鬼", "婷芳", "鑫山"};
         QTest::newRow("keeps the search") << SortItem::Strokes << "火" << QStringList{"明", "明华", "婷芳"};
         QTest::newRow("search with a quote") << SortItem::Name << "'" << QStringList{"西安"};
+        // Best first, then by name and pinyin; a name without a score last.
+        QTest::newRow("score") << SortItem::Score << none
+                               << QStringList{"鑫山", "婷芳", "明", "明华", "西安", "<null>", "强", "死鬼", "芳"};
+        QTest::newRow("score, the hint sorts the whole table")
+            << SortItem::Score << list::searchHint
+            << QStringList{"鑫山", "婷芳", "明", "明华", "西安", "<null>", "强", "死鬼", "芳"};
+        QTest::newRow("score keeps the search") << SortItem::Score << "火" << QStringList{"婷芳", "明", "明华"};
+        QTest::newRow("score keeps a search with a quote") << SortItem::Score << "'" << QStringList{"西安"};
     }
     void sort()
     {
@@ -176,6 +189,43 @@ private slots:
         for (int row = 0; row < q.recordCount(); ++row)
             own << db::displayText(q.valueAt(row, q.fieldIndex(QStringLiteral("written"))));
         QCOMPARE(own, fixtures::rows(d, QStringLiteral("select written from tSort order by v, rowid")));
+    }
+
+    // The list sorted by score walks an index of the other columns and sorts
+    // by the score itself; the order must be the engine's, ties in the
+    // order of the index. Other values are left to the engine.
+    void ownScoreOrderAsTheEngine_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("scores, ties and nulls") << QVariantList{80, 95, QVariant(), 80, 0, 100, 95, QVariant(), 80, 7};
+        QTest::newRow("negative and large") << QVariantList{-5, 40000, QVariant(), 12, -5, 3, 40000};
+        QTest::newRow("a range too wide for buckets") << QVariantList{1, qint64(1) << 40, -7, QVariant(), 3};
+        QTest::newRow("texts") << QVariantList{"b", "a", QVariant(), "c"};
+        QTest::newRow("reals") << QVariantList{2.5, 1, QVariant(), 1.5};
+        QTest::newRow("no rows") << QVariantList{};
+        QTest::newRow("only nulls") << QVariantList{QVariant(), QVariant()};
+    }
+    void ownScoreOrderAsTheEngine()
+    {
+        QFETCH(QVariantList, values);
+        d.exec(QStringLiteral("drop table if exists tSort"));
+        d.exec(QStringLiteral("create table tSort (n text, v, written integer)"));
+        d.exec(QStringLiteral("create index tSort_n on tSort(n, v)"));
+        // Names repeat, so that ties of value and name are ordered by the index.
+        const QStringList names{"乙", "甲", "乙", "丙"};
+        for (int i = 0; i < values.size(); ++i)
+            d.exec(QStringLiteral("insert into tSort(n, v, written) values(?, ?, ?)"),
+                   {names.at(i % names.size()), values[i], i});
+        for (const QString& where : {QString(), QStringLiteral("where written <> 1 ")}) {
+            db::Query q(d);
+            q.setSql(QStringLiteral("select * from tSort ") + where + QStringLiteral(" order by v desc, n "));
+            q.open();
+            QStringList own;
+            for (int row = 0; row < q.recordCount(); ++row)
+                own << db::displayText(q.valueAt(row, q.fieldIndex(QStringLiteral("written"))));
+            QCOMPARE(own, fixtures::rows(d, QStringLiteral("select written from tSort ") + where
+                                                + QStringLiteral("order by v desc, n, rowid")));
+        }
     }
 
     void markedOnlySurvivesEveryReopening()

@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include "analysis/score.h"
+#include "analysis/sound.h"
 #include "db/database.h"
 #include "db/schema.h"
 
@@ -27,13 +29,24 @@ const QList<Char>& smallDictionary()
     return chars;
 }
 
+// The columns the dictionary builder works out for the score, as it does:
+// no level or frequency, a name character when it has a sex mark. A file
+// of the first layout has none of them and gets the old columns only.
 void insertChars(db::Database& d, const QList<Char>& chars)
 {
-    db::Statement st = d.prepare(QStringLiteral(
-        "insert into tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing) values(?,?,?,?,?,?,?,?,?,?,'')"));
+    const bool scoreColumns =
+        d.scalar(QStringLiteral("select count(*) from pragma_table_info('tWord') where name = 'commonness'")).toInt() > 0;
+    db::Statement st = d.prepare(
+        scoreColumns ? QStringLiteral("insert into tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,"
+                                      "commonness,sound,namechar) values(?,?,?,?,?,?,?,?,?,?,'',?,?,?)")
+                     : QStringLiteral("insert into tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing) "
+                                      "values(?,?,?,?,?,?,?,?,?,?,'')"));
     d.exec(QStringLiteral("begin"));
     for (const Char& c : chars) {
-        st.bindAll({c.word, c.py, c.yd, c.py1, c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.remark});
+        QVariantList values{c.word, c.py, c.yd, c.py1, c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.remark};
+        if (scoreColumns)
+            values << analysis::commonnessPoints(0, 0) << analysis::soundCode(c.py1) << (c.sex.isEmpty() ? 0 : 1);
+        st.bindAll(values);
         st.run();
     }
     d.exec(QStringLiteral("commit"));
