@@ -1,5 +1,7 @@
 #include "score.h"
 
+#include "wugeanalysis.h"
+
 #include "db/database.h"
 #include "db/query.h"
 
@@ -111,6 +113,30 @@ QString luckName(Luck luck)
 int wugePoints(const WugeClasses& w)
 {
     return luckPoints(w.ren) + luckPoints(w.di) + luckPoints(w.wai) + luckPoints(w.zong) + luckPoints(w.sancai);
+}
+
+WugeClasses wugeClassesOf(const WuGeAnalysis& a)
+{
+    return {a[Grid::Ren].reading.luck, a[Grid::Di].reading.luck, a[Grid::Wai].reading.luck, a[Grid::Zong].reading.luck,
+            a.sanCaiReading.luck};
+}
+
+std::optional<WugeClasses> wugeClasses(const QList<int>& surname, const QList<int>& given, const WuGeTables& tables)
+{
+    for (const QList<int>* part : {&surname, &given}) {
+        for (const int s : *part) {
+            if (s < 1)
+                return std::nullopt;
+        }
+    }
+    const auto numbers = fiveGrids(surname, given);
+    if (!numbers)
+        return std::nullopt;
+    const auto luckOf = [&](Grid g) { return tables.number(foldTo81((*numbers)[size_t(g)])).luck; };
+    const QString sanCai = elementOfNumber((*numbers)[size_t(Grid::Tian)])
+        + elementOfNumber((*numbers)[size_t(Grid::Ren)]) + elementOfNumber((*numbers)[size_t(Grid::Di)]);
+    return WugeClasses{luckOf(Grid::Ren), luckOf(Grid::Di), luckOf(Grid::Wai), luckOf(Grid::Zong),
+                       tables.sanCai(sanCai).luck};
 }
 
 QString otherSexMark(Sex sex)

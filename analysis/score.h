@@ -1,11 +1,13 @@
 #pragma once
 
 #include "sound.h"
+#include "wuge.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 class Database;
@@ -51,9 +53,8 @@ struct CharInfo {
     Spoken spoken() const { return {word, plain, tone}; }
 };
 
-// The classes of the 81 numbers and of the 三才, as the 五格 analysis
-// computes them for a full name.
-enum class Luck { Xiong, BanJi, Ji, DaJi };
+// The classes of the 81 numbers and of the 三才 (analysis::Luck, the one
+// type of the 五格 analysis), as that analysis computes them for a full name.
 int luckPoints(Luck luck);   // 大吉 6, 吉 5, 半吉 3, 凶 0
 QString luckName(Luck luck);
 
@@ -65,6 +66,17 @@ struct WugeClasses {
     Luck sancai = Luck::Ji;  // 三才
 };
 int wugePoints(const WugeClasses& classes);
+
+class WuGeTables;
+struct WuGeAnalysis;
+
+// The classes of an analysis of the page "五格".
+WugeClasses wugeClassesOf(const WuGeAnalysis& a);
+// The same from the naming strokes alone (康熙笔画, one or two of the
+// surname, one or two of the given name), as analyseName sums and reads
+// them; nullopt for other lengths or a count below 1 (a character the
+// dictionary has no strokes for).
+std::optional<WugeClasses> wugeClasses(const QList<int>& surname, const QList<int>& given, const WuGeTables& tables);
 
 // The child's sex as the parent chose it; None weighs no character's mark.
 enum class Sex { None, Boy, Girl };

@@ -1,5 +1,7 @@
 #include "scoresql.h"
 
+#include "analysis/wugetables.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -193,6 +195,40 @@ QString scoredRowStatement(RunKind kind, const QString& filter, const StatementS
     else
         s += QStringLiteral(" from tWord where   1=1 ") + filter;
     return s;
+}
+
+RunScorer::RunScorer(const QList<analysis::CharInfo>& surname, const QList<int>& surnameStrokes, analysis::Sex sex,
+                     analysis::BadSounds badSounds, const analysis::WuGeTables& tables)
+    : badSounds_(std::move(badSounds)), surnameStrokes_(surnameStrokes), tables_(tables)
+{
+    run_.surname = surname;
+    run_.sex = sex;
+    run_.badSounds = &badSounds_;
+    run_.strokeColumn = QStringLiteral("kxStrokes");
+}
+
+analysis::WugeClasses RunScorer::classes(const QList<int>& givenStrokes)
+{
+    const auto known = classes_.constFind(givenStrokes);
+    if (known != classes_.constEnd())
+        return *known;
+    // Without the naming strokes there are no 五格: no points for them.
+    using analysis::Luck;
+    const analysis::WugeClasses none{Luck::Xiong, Luck::Xiong, Luck::Xiong, Luck::Xiong, Luck::Xiong};
+    const analysis::WugeClasses c = analysis::wugeClasses(surnameStrokes_, givenStrokes, tables_).value_or(none);
+    classes_.insert(givenStrokes, c);
+    return c;
+}
+
+StatementScore RunScorer::afterFirst(const analysis::CharInfo& first, int firstStrokes)
+{
+    return statementScore(
+        run_, first, [&](int strokes) { return classes({firstStrokes, strokes}); }, RunKind::AnyCombination);
+}
+
+int RunScorer::oneCharacter(const analysis::CharInfo& given, int strokes)
+{
+    return analysis::scoreName({run_.surname, {given}, classes({strokes}), run_.sex}, badSounds_).total;
 }
 
 } // namespace generate

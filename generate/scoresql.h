@@ -3,9 +3,14 @@
 #include "analysis/score.h"
 #include "generator.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
+
+namespace analysis {
+class WuGeTables;
+}
 
 namespace generate {
 
@@ -59,5 +64,41 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
 // one-character kind takes the score (analysis::scoreName) as a tenth
 // value and no expression.
 QString scoredRowStatement(RunKind kind, const QString& filter, const StatementScore& score = {});
+
+// The scores of a run whose surname is fixed, with the 五格 and 三才
+// classes of the real analysis (naming strokes, tShuLi, tSanCai): the
+// statement score of every first character, and the whole score of a
+// one-character name. The classes are worked out once per stroke count and
+// remembered, so that thousands of first characters cost little.
+class RunScorer {
+public:
+    // `surnameStrokes` are the naming strokes of the surname's characters
+    // (empty, or holding a 0, when the dictionary lacks one: the 五格 part
+    // then earns nothing, as a name without 五格). `tables` must outlive
+    // the scorer.
+    RunScorer(const QList<analysis::CharInfo>& surname, const QList<int>& surnameStrokes, analysis::Sex sex,
+              analysis::BadSounds badSounds, const analysis::WuGeTables& tables);
+    RunScorer(const RunScorer&) = delete;
+    RunScorer& operator=(const RunScorer&) = delete;
+
+    // The classes of the full name with these given-name strokes.
+    analysis::WugeClasses classes(const QList<int>& givenStrokes);
+
+    // The score of the names of a statement over the second characters'
+    // columns of tWord (Word, YD, commonness, sound, namechar, sex, xiong
+    // and kxStrokes, the naming strokes) after `first`, with no tone
+    // condition: the expression's parameters are numbered from ?10.
+    StatementScore afterFirst(const analysis::CharInfo& first, int firstStrokes);
+
+    // analysis::scoreName of a one-character name.
+    int oneCharacter(const analysis::CharInfo& given, int strokes);
+
+private:
+    analysis::BadSounds badSounds_;
+    ScoreRun run_;
+    QList<int> surnameStrokes_;
+    const analysis::WuGeTables& tables_;
+    QHash<QList<int>, analysis::WugeClasses> classes_;
+};
 
 } // namespace generate
