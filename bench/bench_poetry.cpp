@@ -73,8 +73,13 @@ Timing once(const QString& path, const QStringList& books, int characters)
     const double cpu = cpuSeconds();
     view.clock.start();
     // With a surname, as the window runs it: every name is scored.
-    const generate::PoetryOutcome out = run.run(
-        {books, characters, generate::filterClause(boxes), QStringLiteral("张"), QStringLiteral("zhāng")});
+    generate::PoetryRequest request;
+    request.books = books;
+    request.characters = characters;
+    request.filter = generate::filterClause(boxes);
+    request.surname = QStringLiteral("张");
+    request.surnamePinyin = QStringLiteral("zhāng");
+    const generate::PoetryOutcome out = run.run(request);
     t.run = view.clock.nsecsElapsed() / 1e9;
     t.before = view.first / 1e9;
     t.inStatements = (view.last - view.first) / 1e9;
