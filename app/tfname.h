@@ -27,12 +27,16 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace analysis {
 class Calendar;
 }
 namespace db {
 class Query;
+}
+namespace generate {
+struct PoetryBook;
 }
 namespace list {
 class NameGrid;
@@ -113,6 +117,10 @@ public:
     QPushButton* suiButton9;
     QPushButton* suiButton10;
     QProgressBar* runProgress;   // shown during a run only, beside the page tabs
+    // "诗词取名" beside the page tabs, where the progress shows during a
+    // run; its arrow opens the menu of the books names are taken from.
+    QToolButton* poetryButton;
+    QMenu* poetryMenu;
 
     // ---- pages
     SkinFrame* suiForm1;
@@ -181,6 +189,7 @@ public slots:
     void suiButton1Click();
     void suiButton4Click();
     void suiButton3Click();
+    void poetryButtonClick();
 
     void suiButton2Click();
     void N1Click();
@@ -273,6 +282,18 @@ private:
     void showAnalysisPage();
     QString chosenElementsHtml() const;
 
+    // Names from poetry: the button and its menu of books, the choice kept
+    // in jiaming.ini, the run, and the source of the current name on the
+    // page "五格" and in the details memo.
+    void buildPoetryButton();
+    void fillPoetryMenu();
+    QStringList chosenPoetryBooks(const QList<generate::PoetryBook>& books);
+    void choosePoetryBooks(const QStringList& codes);
+    void runPoetry();
+    bool rareCharactersLeftOut() const;
+    QString poemSourceHtml();
+    void showPoemSourceInMemo();
+
     AppPaths paths_;
     bool shown_ = false;
     bool runActive_ = false;
@@ -285,6 +306,7 @@ private:
     std::optional<analysis::WuGeTables> wugeTables_;   // read at the first analysis
     bool analysisStale_ = true;
     bool analysisQueued_ = false;
+    std::optional<QStringList> poetryChoice_;   // read from jiaming.ini at first use
 };
 
 } // namespace app

@@ -74,7 +74,7 @@ void TFName::updateAnalysisPage()
         const analysis::WuGeOutcome outcome =
             analysis::analyseName(suiEdit1->text(), given, namingStrokes_, *wugeTables_);
         if (outcome.analysis)
-            analysisPage->showAnalysis(*outcome.analysis, chosenElementsHtml());
+            analysisPage->showAnalysis(*outcome.analysis, chosenElementsHtml() + poemSourceHtml());
         else
             analysisPage->showMessage(outcome.problem);
     } catch (const std::exception& e) {

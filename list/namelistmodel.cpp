@@ -5,9 +5,9 @@
 
 namespace list {
 
-const std::array<GridColumn, 10>& gridColumns()
+const std::array<GridColumn, gridColumnCount>& gridColumns()
 {
-    static const std::array<GridColumn, 10> columns{{
+    static const std::array<GridColumn, gridColumnCount> columns{{
         {"Name", "姓名", 50},
         {"PY", "拼音", 100},
         {"YD", "音调", 70},
@@ -18,6 +18,7 @@ const std::array<GridColumn, 10>& gridColumns()
         {"xiong", "凶(不雅)", 0},
         {"fnORln", "姓", 50},
         {"Flag", "选中", 0},
+        {"chuchu", "出处", 160},
     }};
     return columns;
 }
@@ -110,14 +111,14 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         if (field < 0)
             return QString();
-        return cellText(read(index.row(), field), index.column() == int(gridColumns().size()) - 1);
+        return cellText(read(index.row(), field), index.column() == flagColumn);
     }
     case Qt::TextAlignmentRole: {
         if (field < 0)
             return QVariant();
         const QVariant v = read(index.row(), field);
         const bool number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
-        const bool boolean = index.column() == int(gridColumns().size()) - 1;
+        const bool boolean = index.column() == flagColumn;
         return QVariant::fromValue(Qt::Alignment((number && !boolean ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
     }
     case FlagRole:

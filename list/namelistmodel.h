@@ -16,11 +16,15 @@ struct GridColumn {
     int width;           // pixels; 0 takes the default width
 };
 
-// The ten fixed columns of the name grid, in order.
-const std::array<GridColumn, 10>& gridColumns();
+// The fixed columns of the name grid, in order: the ten of the list, then
+// the source of a name from poetry ("出处", book and title).
+constexpr int gridColumnCount = 11;
+const std::array<GridColumn, gridColumnCount>& gridColumns();
 constexpr int defaultColumnWidth = 64;
+// The column of the mark (Flag), shown as "True" or "False".
+constexpr int flagColumn = 9;
 
-// Shows the list cursor in the ten fixed columns. Disabled, it shows no
+// Shows the list cursor in the fixed columns. Disabled, it shows no
 // rows (the grid is detached from the list during a generation run).
 //
 // Reading a row can fail (the data file locked by another program, a
@@ -66,7 +70,7 @@ private:
 
     db::Query& cursor_;
     bool enabled_ = true;
-    std::array<int, 10> fieldOf_{};
+    std::array<int, gridColumnCount> fieldOf_{};
     int flagField_ = -1;
     mutable bool failed_ = false;
 };
