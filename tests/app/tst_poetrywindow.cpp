@@ -218,6 +218,12 @@ private slots:
         QCOMPARE(f.run().size(), 1);
         QVERIFY(f.count() > 100);
         QCOMPARE(f.count(QStringLiteral("where length(Name) <> 1 or score is null")), 0);
+
+        // "选中" as the box stands: no name of a new run is marked.
+        f->CheckBox1->click();
+        QCOMPARE(f.run().size(), 1);
+        QVERIFY(f->ADOQuery2->isFiltered());
+        QCOMPARE(f->DataSource1->rowCount(), 0);
     }
 
     void exclusionBoxes_data()
