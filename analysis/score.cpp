@@ -123,7 +123,11 @@ WugeClasses wugeClasses(const QList<int>& surnameStrokes, const QList<int>& give
 {
     WugeClasses out;
     const auto numbers = fiveGrids(surnameStrokes, givenStrokes);
-    if (!numbers) {
+    const auto counted = [](const QList<int>& strokes) {
+        return std::all_of(strokes.begin(), strokes.end(), [](int s) { return s >= 1; });
+    };
+    // A character without naming strokes (not in the dictionary) has no 五格.
+    if (!numbers || !counted(surnameStrokes) || !counted(givenStrokes)) {
         out.known = false;
         return out;
     }

@@ -31,6 +31,22 @@ QPushButton[skin="mac"]:pressed {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #B8B8B8, stop:1 #D8D8D8);
 }
 QPushButton[skin="mac"]:disabled { color: #9A9A9A; border-color: #B0B0B0; }
+QToolButton#poetryButton {
+    border: 1px solid #7F7F7F;
+    border-radius: 5px;
+    padding: 1px 18px 1px 6px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:0.5 #EDEDED, stop:1 #D2D2D2);
+}
+QToolButton#poetryButton:hover { border-color: #3973C4; }
+QToolButton#poetryButton:pressed {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #B8B8B8, stop:1 #D8D8D8);
+}
+QToolButton#poetryButton::menu-button {
+    border-left: 1px solid #7F7F7F;
+    border-top-right-radius: 5px;
+    border-bottom-right-radius: 5px;
+    width: 16px;
+}
 QTabWidget#suiPageControl1::pane { border: 1px solid #7F7F7F; top: -1px; background: #E7E7E7; }
 QTabWidget#suiPageControl1::tab-bar { left: 10px; }
 QTabWidget#suiPageControl1 > QTabBar::tab {

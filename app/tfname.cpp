@@ -287,7 +287,7 @@ void TFName::buildPages(QWidget*)
     runProgress->setTextVisible(true);
     runProgress->setAlignment(Qt::AlignCenter);
     runProgress->hide();
-    suiPageControl1->setCornerWidget(runProgress, Qt::TopRightCorner);
+    buildPoetryButton();
 
     suiPageControl1->setCurrentIndex(0);
     // Only the page shown takes input.

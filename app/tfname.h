@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace analysis {
 class BadSounds;
@@ -35,6 +36,9 @@ struct WuGeAnalysis;
 }
 namespace db {
 class Query;
+}
+namespace generate {
+struct PoetryBook;
 }
 namespace list {
 class NameGrid;
@@ -116,6 +120,10 @@ public:
     QPushButton* suiButton9;
     QPushButton* suiButton10;
     QProgressBar* runProgress;   // shown during a run only, beside the page tabs
+    // "诗词取名" beside the page tabs, where the progress shows during a
+    // run; its arrow opens the menu of the books names are taken from.
+    QToolButton* poetryButton;
+    QMenu* poetryMenu;
 
     // ---- pages
     SkinFrame* suiForm1;
@@ -185,6 +193,7 @@ public slots:
     void suiButton1Click();
     void suiButton4Click();
     void suiButton3Click();
+    void poetryButtonClick();
 
     void suiButton2Click();
     void N1Click();
@@ -279,6 +288,17 @@ private:
     QString chosenElementsHtml() const;
     QString scoreHtml(const analysis::WuGeAnalysis& a);
 
+    // Names from poetry: the button and its menu of books, the choice kept
+    // in jiaming.ini, the run, and the source of the current name on the
+    // page "五格" and in the details memo.
+    void buildPoetryButton();
+    void fillPoetryMenu();
+    QStringList chosenPoetryBooks(const QList<generate::PoetryBook>& books);
+    void choosePoetryBooks(const QStringList& codes);
+    void runPoetry();
+    QString poemSourceHtml();
+    void showPoemSourceInMemo();
+
     AppPaths paths_;
     bool shown_ = false;
     bool runActive_ = false;
@@ -292,6 +312,7 @@ private:
     std::unique_ptr<analysis::BadSounds> badSounds_;     // read at the first score shown
     bool analysisStale_ = true;
     bool analysisQueued_ = false;
+    std::optional<QStringList> poetryChoice_;   // read from jiaming.ini at first use
 };
 
 } // namespace app

@@ -80,7 +80,8 @@ void TFName::updateAnalysisPage()
         const analysis::WuGeOutcome outcome =
             analysis::analyseName(suiEdit1->text(), given, namingStrokes_, *wugeTables_);
         if (outcome.analysis)
-            analysisPage->showAnalysis(*outcome.analysis, scoreHtml(*outcome.analysis) + chosenElementsHtml());
+            analysisPage->showAnalysis(*outcome.analysis,
+                                       scoreHtml(*outcome.analysis) + poemSourceHtml() + chosenElementsHtml());
         else
             analysisPage->showMessage(outcome.problem);
     } catch (const std::exception& e) {

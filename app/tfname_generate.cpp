@@ -9,6 +9,7 @@
 #include "list/namelistmodel.h"
 #include "list/search.h"
 #include "messagebox.h"
+#include "runprogress.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,69 +21,30 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "spinedit.h"
 
 namespace app {
 
 namespace {
-// The window repaints and follows the window system, but takes no clicks or
-// keys: what runs meanwhile holds the connection.
-void keepPainting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void keepPainting() { RunProgress::keepPainting(); }
 
-// A row takes a few milliseconds; painting the window after each of them
-// would cost more than making the names. So the view handles the window's
-// events at most every 15 ms (a click on "中断" is still seen at once), and
-// shows the character in hand and the progress at most every 100 ms.
 class WindowRunView : public generate::RunView {
 public:
-    explicit WindowRunView(TFName& w) : w_(w) {}
-    void showCharacter(const QString& word) override { word_ = word; }
-    void showProgress(int done, int total, qint64 names) override
-    {
-        done_ = done;
-        total_ = total;
-        names_ = names;
-    }
-    void reportRowError(const QString& text) override
-    {
-        show();
-        MessageBox::information(&w_, text);
-    }
-    void processEvents() override
-    {
-        if (sinceEvents_.isValid() && sinceEvents_.elapsed() < 15)
-            return;
-        // Repainting the progress ten times a second is plenty to watch.
-        if (!sinceShown_.isValid() || sinceShown_.elapsed() >= 100) {
-            show();
-            sinceShown_.start();
-        }
-        QCoreApplication::processEvents();
-        sinceEvents_.start();
-    }
-    void keepPainting() override { app::keepPainting(); }
-    bool stopRequested() override { return w_.StopRequested; }
+    explicit WindowRunView(TFName& w) : w_(w), progress_(w) {}
+    void showCharacter(const QString& word) override { progress_.showCharacter(word); }
+    void showProgress(int done, int total, qint64 names) override { progress_.showProgress(done, total, names); }
+    void reportRowError(const QString& text) override { progress_.reportRowError(text); }
+    void processEvents() override { progress_.processEvents(); }
+    void keepPainting() override { RunProgress::keepPainting(); }
+    bool stopRequested() override { return progress_.stopRequested(); }
     QString secondTone() override { return w_.suiComboBox2->currentText(); }
-
-    // Puts what the run has reported so far on the window.
-    void show()
-    {
-        if (!word_.isNull())
-            w_.Label5->setText(word_);
-        w_.runProgress->setRange(0, qMax(total_, 1));
-        w_.runProgress->setValue(done_);
-        w_.runProgress->setFormat(QStringLiteral("%1/%2 字 · 已生成 %3 个名字").arg(done_).arg(total_).arg(names_));
-    }
+    void show() { progress_.show(); }
 
 private:
     TFName& w_;
-    QElapsedTimer sinceEvents_;
-    QElapsedTimer sinceShown_;
-    QString word_;
-    int done_ = 0;
-    int total_ = 0;
-    qint64 names_ = 0;
+    RunProgress progress_;
 };
 }
 
@@ -204,6 +166,9 @@ void TFName::setRunning(bool running)
         w->setEnabled(!running);
     for (QAction* a : {N1, N2, N3, N4, N5, N6, N8})
         a->setEnabled(!running);
+    // The third run waits too; its progress takes the button's place.
+    poetryButton->setEnabled(!running);
+    poetryButton->setVisible(!running);
 }
 
 // The end of every run, also of one that failed: the list shows the names

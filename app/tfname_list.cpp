@@ -128,6 +128,7 @@ void TFName::suiDBGrid1CellClick(int)
         return;
     ListView view(*this);
     list::showDetails(*ADOQuery2, *ADOQuery3, profile, view);
+    showPoemSourceInMemo();
 }
 
 void TFName::suiDBGrid1DblClick()
@@ -137,6 +138,7 @@ void TFName::suiDBGrid1DblClick()
     guarded([this] {
         ListView view(*this);
         list::toggleMark(*ADOQuery2, *ADOQuery3, profile, selectedNames_, view);
+        showPoemSourceInMemo();
     });
 }
 

@@ -1,6 +1,6 @@
 // A poetry run on the built data file, from the start of the run until the
-// names are in and the first screen of the sorted list is read: for every
-// book, for the four preset books, and for one-character names.
+// names are in, scored, and the first screen of the sorted list is read:
+// for every book, for the four preset books, and for one-character names.
 //
 //   bench_poetry [--rounds=N] [DATA-FILE]
 //
@@ -25,7 +25,7 @@ struct View : generate::PoetryView {
     QElapsedTimer clock;
     qint64 first = 0;               // the statements start
     qint64 last = 0, longest = 0;   // the longest statement: how late a stop is handled at most
-    void showBook(const QString&) override {}
+    void showCharacter(const QString&) override {}
     void showProgress(int done, int, qint64) override
     {
         if (done == 0)
@@ -72,7 +72,14 @@ Timing once(const QString& path, const QStringList& books, int characters)
     Timing t;
     const double cpu = cpuSeconds();
     view.clock.start();
-    const generate::PoetryOutcome out = run.run({books, characters, generate::filterClause(boxes)});
+    // With a surname, as the window runs it: every name is scored.
+    generate::PoetryRequest request;
+    request.books = books;
+    request.characters = characters;
+    request.filter = generate::filterClause(boxes);
+    request.surname = QStringLiteral("张");
+    request.surnamePinyin = QStringLiteral("zhāng");
+    const generate::PoetryOutcome out = run.run(request);
     t.run = view.clock.nsecsElapsed() / 1e9;
     t.before = view.first / 1e9;
     t.inStatements = (view.last - view.first) / 1e9;
@@ -103,7 +110,7 @@ void report(const char* what, const Timing& t)
     bench::print((head + ": statements").constData(), t.statements, "");
     bench::print((head + ": before the statements (the run's own tables)").constData(), t.before, "s");
     bench::print((head + ": the statements").constData(), t.inStatements, "s");
-    bench::print((head + ": the index and the commit").constData(), t.after, "s");
+    bench::print((head + ": the commit").constData(), t.after, "s");
     bench::print((head + ": the run").constData(), t.run, "s");
     bench::print((head + ": sorted list opened, first rows read").constData(), t.list, "s");
     bench::print((head + ": confirmation to first sorted screen").constData(), t.total, "s");

@@ -1,7 +1,13 @@
 #include "poetry.h"
 
+#include "scoresql.h"
+
 #include "db/database.h"
 #include "db/schema.h"
+
+#include <QDir>
+#include <map>
+#include <memory>
 
 
 namespace generate {
@@ -19,81 +25,120 @@ bool hasPoems(db::Database& db)
 // once, with its main reading (its first row), if it passes the exclusion
 // boxes. The clause is fixed text on tWord's unqualified columns, as in the
 // other runs, so it filters tWord alone; the statements then join these
-// rows, never tWord twice.
+// rows, never tWord twice. The last columns are what the score reads; Tone
+// is YD as a number, which the score's expression shifts by: converting the
+// text for every name would cost a third of the run.
 const char* const kWords =
     "create temp table tPoemWord(Word text primary key, PY text, YD text, PY1 text, wuxing text, "
-    "strokes integer, fnORln text, sex text, xiong text) without rowid";
+    "strokes integer, fnORln text, sex text, xiong text, level integer, freq integer, namechar integer, "
+    "commonness integer, sound integer, kxStrokes integer, Tone integer) without rowid";
 QString wordSelection(const QString& filter)
 {
-    return QStringLiteral("insert into temp.tPoemWord(Word,PY,YD,PY1,wuxing,strokes,fnORln,sex,xiong) "
+    return QStringLiteral("insert into temp.tPoemWord "
                           "select Word,coalesce(PY,''),coalesce(cast(YD as text),''),coalesce(PY1,''),"
                           "coalesce(wuxing,''),coalesce(strokes,''),coalesce(fnORln,''),coalesce(sex,''),"
-                          "coalesce(xiong,'') from tWord where ID in (select min(ID) from tWord group by Word) ")
+                          "coalesce(xiong,''),level,freq,namechar,commonness,sound,kxStrokes,coalesce(YD,0) "
+                          "from tWord where ID in (select min(ID) from tWord group by Word) ")
         + filter;
 }
 
-// The places of the chosen books' lines that hold one of those characters,
-// with the character's values: a statement then reads a pair of places and
-// has all it needs, without looking a character up for every name.
-const char* const kPlaces =
-    "create temp table tPoemPlace(Line integer, Pos integer, IsFirst boolean, IsLast boolean, Word text, "
-    "PY text, YD text, PY1 text, wuxing text, strokes integer, fnORln text, sex text, xiong text, "
-    "primary key(Line, Pos)) without rowid";
-const char* const kPlacesOfBook =
-    "insert into temp.tPoemPlace select c.Line, c.Pos, c.IsFirst, c.IsLast, w.Word, w.PY, w.YD, w.PY1, w.wuxing, "
-    "w.strokes, w.fnORln, w.sex, w.xiong from tPoem p join tPoemLine l on l.Poem=p.ID "
-    "join tPoemChar c on c.Line=l.ID join temp.tPoemWord w on w.Word=c.Word where p.Book=?";
+// The chosen books' lines with their source as the grid shows it.
+const char* const kSources = "create temp table tPoemSource(Line integer primary key, chuchu text)";
+const char* const kSourcesOfBook =
+    "insert into temp.tPoemSource select l.ID, ?1||'·'||p.Title from tPoem p join tPoemLine l on l.Poem=p.ID "
+    "where p.Book=?2";
+
+// The places of those lines that hold one of the run's characters: a
+// character's first place in its line, found by the character (a name's
+// first character), and its last place, found by the line, with the
+// character's values (a name's second character): a statement reads pairs
+// of places and looks nothing up per name. A name takes its first character
+// at that character's first place and its second at its last place after
+// it, so a line gives each name once.
+const char* const kFirst =
+    "create temp table tPoemFirst(Word text, Line integer, Pos integer, primary key(Word, Line, Pos)) without rowid";
+const char* const kFirstPlaces =
+    "insert into temp.tPoemFirst select c.Word, c.Line, c.Pos from tPoemChar c "
+    "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsFirst";
+const char* const kLast =
+    "create temp table tPoemLast(Line integer, Pos integer, Word text, PY text, YD text, PY1 text, wuxing text, "
+    "strokes integer, fnORln text, sex text, xiong text, namechar integer, commonness integer, sound integer, "
+    "kxStrokes integer, Tone integer, primary key(Line, Pos)) without rowid";
+const char* const kLastPlaces =
+    "insert into temp.tPoemLast select c.Line, c.Pos, w.Word, w.PY, w.YD, w.PY1, w.wuxing, w.strokes, w.fnORln, "
+    "w.sex, w.xiong, w.namechar, w.commonness, w.sound, w.kxStrokes, w.Tone from tPoemChar c "
+    "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsLast";
+
+// The first characters, in the order of the list's index.
+const char* const kFirstCharacters =
+    "select Word, PY, YD, PY1, wuxing, strokes, fnORln, sex, xiong, level, freq, namechar, kxStrokes "
+    "from temp.tPoemWord w where exists (select 1 from temp.tPoemFirst a where a.Word=w.Word) order by Word";
 
 // The columns as the other runs fill them: texts join, strokes and unlucky
 // marks add up (a null taken as empty text, as the other runs read the
-// first character). A name takes its first character at that character's
-// first place in the line and its second at its last place, so a line
-// gives each name once. ?1 is the book's name, ?2 and ?3 the first and last
-// line of the batch.
-const char* const kTwoCharacters =
-    "insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu) "
-    "select a.Word||b.Word, a.PY||b.PY, a.YD||b.YD, a.PY1||b.PY1, a.wuxing||b.wuxing, a.strokes+b.strokes, "
-    "a.fnORln||b.fnORln, a.sex||b.sex, a.xiong+b.xiong, l.ID, ?1||'·'||p.Title "
-    "from tPoemLine l join tPoem p on p.ID=l.Poem "
-    "join temp.tPoemPlace a on a.Line=l.ID and a.IsFirst "
-    "join temp.tPoemPlace b on b.Line=l.ID and b.Pos>a.Pos and b.IsLast "
-    "where l.ID between ?2 and ?3";
+// first character). ?1 to ?9 are the first character's values; the second
+// character's columns carry tWord's names, so that the score's expression
+// (parameters from ?10) reads them as in the other runs (YD the tone as a
+// number, Tones the text the name joins).
+QString twoCharacters(const QString& score)
+{
+    return QStringLiteral(
+               "insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,score) "
+               "select ?1||Word, ?2||PY, ?3||Tones, ?4||PY1, ?5||wuxing, ?6+strokes, ?7||fnORln, ?8||sex, ?9+xiong, "
+               "Line, chuchu, ")
+        + score
+        + QStringLiteral(
+               " from (select b.Word as Word, b.PY as PY, b.YD as Tones, b.Tone as YD, b.PY1 as PY1, b.wuxing as wuxing, "
+               "b.strokes as strokes, b.fnORln as fnORln, b.sex as sex, b.xiong as xiong, b.namechar as namechar, "
+               "b.commonness as commonness, b.sound as sound, b.kxStrokes as kxStrokes, a.Line as Line, "
+               "s.chuchu as chuchu from temp.tPoemFirst a join temp.tPoemSource s on s.Line=a.Line "
+               "join temp.tPoemLast b on b.Line=a.Line and b.Pos>a.Pos where a.Word=?1)");
+}
 
+// ?10 is the name's score.
 const char* const kOneCharacter =
-    "insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu) "
-    "select a.Word, a.PY, a.YD, a.PY1, a.wuxing, a.strokes, a.fnORln, a.sex, a.xiong, l.ID, ?1||'·'||p.Title "
-    "from tPoemLine l join tPoem p on p.ID=l.Poem "
-    "join temp.tPoemPlace a on a.Line=l.ID and a.IsFirst "
-    "where l.ID between ?2 and ?3";
+    "insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,score) "
+    "select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, a.Line, s.chuchu, ?10 "
+    "from temp.tPoemFirst a join temp.tPoemSource s on s.Line=a.Line where a.Word=?1";
 
-struct Batch {
-    QString book, name;
-    qint64 from = 0, to = 0;
+// A first character: its nine values for the name's columns, and what the
+// score needs of it.
+struct First {
+    QVariantList values;
+    analysis::CharInfo info;
 };
 
-// Consecutive lines of one book, about `namesPerStatement` names each as
-// the lines' characters promise (a line of n characters gives up to n
-// names, or n(n-1)/2 pairs): statements of even length, so that progress
-// moves evenly and a stop is handled soon. The lines of a book are
-// consecutive in tPoemLine, as the import writes them.
-QList<Batch> planOf(db::Database& db, const PoetryBook& book, int characters)
+QList<First> firstCharacters(db::Database& db)
 {
-    QList<Batch> plan;
-    db::Statement lines = db.prepare(QStringLiteral(
-        "select l.ID, (select count(*) from tPoemChar c where c.Line=l.ID and c.IsFirst) from tPoem p "
-        "join tPoemLine l on l.Poem=p.ID where p.Book=? order by l.ID"));
-    lines.bindAll({book.code});
-    qint64 names = 0;
-    while (lines.step()) {
-        const qint64 id = lines.int64(0), n = lines.int64(1);
-        if (plan.isEmpty() || names >= PoetryRun::namesPerStatement) {
-            plan << Batch{book.code, book.name, id, id};
-            names = 0;
-        }
-        plan.last().to = id;
-        names += characters == 1 ? n : n * (n - 1) / 2;
+    QList<First> out;
+    db::Statement st = db.prepare(QString::fromUtf8(kFirstCharacters));
+    while (st.step()) {
+        First f;
+        for (int i = 0; i < 9; ++i)
+            f.values << st.value(i);
+        f.info.word = st.value(0).toString();
+        f.info.plain = st.value(3).toString();
+        f.info.tone = st.value(2).toString().toInt();
+        f.info.unlucky = st.value(8).toString() == QLatin1String("1");
+        f.info.sex = st.value(7).toString();
+        f.info.level = int(st.int64(9));
+        f.info.frequency = int(st.int64(10));
+        f.info.nameChar = st.int64(11) != 0;
+        out << f;
     }
-    return plan;
+    return out;
+}
+
+// The score's inputs for the run's surname (its characters as the profile
+// read them, their naming strokes, the words of bad meaning, the 五格
+// tables), read before anything changes, so that a data file without them
+// leaves the list as it was.
+std::unique_ptr<RunScorer> scorerFor(db::Database& db, const PoetryRequest& request)
+{
+    if (request.surname.isEmpty())
+        return nullptr;
+    return std::make_unique<RunScorer>(db, request.surname, request.surnamePinyin, request.sex,
+                                       request.unluckyLeftOut);
 }
 
 } // namespace
@@ -130,6 +175,13 @@ QString settingFromBooks(const QStringList& codes) { return codes.join(QLatin1Ch
 
 QString noBookMessage() { return QStringLiteral("请至少选择一部诗词集，再开始诗词取名。"); }
 
+QString noPoemsMessage(const QString& dataFile)
+{
+    return QStringLiteral("数据文件 %1 里没有诗词，诗词取名用不了。它是旧版程序的文件：换上本程序附带的 data.mdb，"
+                          "或重新构建程序（./run）。")
+        .arg(QDir::toNativeSeparators(dataFile));
+}
+
 PoetryRun::PoetryRun(db::Database& db, PoetryView& view) : db_(db), view_(view) {}
 
 PoetryOutcome PoetryRun::run(const PoetryRequest& request)
@@ -138,66 +190,85 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
     const std::function<void()> keepPainting = [this] { view_.keepPainting(); };
 
     QList<PoetryBook> books;
-    QList<Batch> plan;
     for (const PoetryBook& book : poetryBooks(db_)) {
-        if (request.books.contains(book.code)) {
+        if (request.books.contains(book.code))
             books << book;
-            plan << planOf(db_, book, request.characters);
-        }
     }
-    out.statements = int(plan.size());
     // No book to take names from: the list stays as it is.
-    if (plan.isEmpty())
+    if (books.isEmpty())
         return out;
+    const std::unique_ptr<RunScorer> scorer = scorerFor(db_, request);
 
     // The old names go in a committed step of their own, as in the other
     // runs: the pages they free are reused without being journaled, and a
     // run the engine undoes leaves an empty list rather than the old names.
-    // Emptying a list of millions of names takes a while. A book's names
-    // fall all over the list's index: making it once at the end costs less
-    // than keeping it up to date.
+    // Emptying a list of millions of names takes a while.
     db_.execAside(QStringLiteral("delete from tName"), keepPainting);
-    db_.execAside(QStringLiteral("drop index if exists ") + db::names::nameListIndex, keepPainting);
     db_.exec(QStringLiteral("begin"));
     dropTemporaries();
+    QList<First> firsts;
     {
         db::ProgressScope painting(db_, keepPainting);
         db_.exec(QString::fromUtf8(kWords));
         db_.exec(wordSelection(request.filter));
-        db_.exec(QString::fromUtf8(kPlaces));
+        db_.exec(QString::fromUtf8(kSources));
         for (const PoetryBook& book : books)
-            db_.exec(QString::fromUtf8(kPlacesOfBook), {book.code});
+            db_.exec(QString::fromUtf8(kSourcesOfBook), {book.name, book.code});
+        db_.exec(QString::fromUtf8(kFirst));
+        db_.exec(QString::fromUtf8(kFirstPlaces));
+        db_.exec(QString::fromUtf8(kLast));
+        db_.exec(QString::fromUtf8(kLastPlaces));
+        firsts = firstCharacters(db_);
     }
+    out.statements = int(firsts.size());
     view_.showProgress(0, out.statements, 0);
 
-    db::Statement names = db_.prepare(QString::fromUtf8(request.characters == 1 ? kOneCharacter : kTwoCharacters));
-    QString book;
-    for (const Batch& batch : plan) {
-        if (batch.book != book) {
-            book = batch.book;
-            view_.showBook(batch.name);
-        }
-        try {
-            db::ProgressScope painting(db_, keepPainting);
-            names.bindAll({batch.name, batch.from, batch.to});
-            names.run();
-            out.names += db_.changes();
-        } catch (const db::Error& e) {
-            // A full, locked or damaged file fails every later statement
-            // alike: the run ends here with one message, and recover()
-            // keeps what is left.
-            if (e.isAboutTheFile())
-                throw;
-            view_.reportRowError(e.message() + QLatin1Char('\n') + names.expandedSql());
-            if (!db_.inTransaction())
-                db_.exec(QStringLiteral("begin"));
-        }
-        ++out.done;
-        view_.showProgress(out.done, out.statements, out.names);
-        view_.processEvents();
-        if (view_.stopRequested()) {
-            out.stopped = true;
-            break;
+    {
+        // The expression takes a few shapes: each is prepared once.
+        std::map<QString, db::Statement> prepared;
+        const auto statement = [&](const QString& sql) -> db::Statement& {
+            auto it = prepared.find(sql);
+            if (it == prepared.end())
+                it = prepared.emplace(sql, db_.prepare(sql)).first;
+            return it->second;
+        };
+        for (const First& first : firsts) {
+            view_.showCharacter(first.info.word);
+            QVariantList values = first.values;
+            QString sql;
+            if (request.characters == 1) {
+                sql = QString::fromUtf8(kOneCharacter);
+                values << (scorer ? QVariant(scorer->score({first.info}).total) : QVariant());
+            } else if (scorer) {
+                const StatementScore score = scorer->statementFor(first.info, RunKind::AnyCombination);
+                sql = twoCharacters(score.expression);
+                values << score.values;
+            } else {
+                sql = twoCharacters(QStringLiteral("null"));
+            }
+            db::Statement& names = statement(sql);
+            try {
+                db::ProgressScope painting(db_, keepPainting);
+                names.bindAll(values);
+                names.run();
+                out.names += db_.changes();
+            } catch (const db::Error& e) {
+                // A full, locked or damaged file fails every later statement
+                // alike: the run ends here with one message, and recover()
+                // keeps what is left.
+                if (e.isAboutTheFile())
+                    throw;
+                view_.reportRowError(e.message() + QLatin1Char('\n') + names.expandedSql());
+                if (!db_.inTransaction())
+                    db_.exec(QStringLiteral("begin"));
+            }
+            ++out.done;
+            view_.showProgress(out.done, out.statements, out.names);
+            view_.processEvents();
+            if (view_.stopRequested()) {
+                out.stopped = true;
+                break;
+            }
         }
     }
     finish();
@@ -206,12 +277,13 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
 
 void PoetryRun::dropTemporaries()
 {
-    db_.exec(QStringLiteral("drop table if exists temp.tPoemPlace"));
-    db_.exec(QStringLiteral("drop table if exists temp.tPoemWord"));
+    for (const char* table : {"tPoemLast", "tPoemFirst", "tPoemSource", "tPoemWord"})
+        db_.exec(QStringLiteral("drop table if exists temp.%1").arg(QLatin1String(table)));
 }
 
-// The index goes in before the commit: the data file never holds the names
-// without it, and the commit flushes both at once.
+// The names go in in the order of the list's index, one first character
+// after the other, so the index is kept up to date as they go in, as in the
+// other runs; it is made here when the data file lacks it.
 void PoetryRun::finish()
 {
     const std::function<void()> keepPainting = [this] { view_.keepPainting(); };

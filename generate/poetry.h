@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/score.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,7 +42,7 @@ QString settingFromBooks(const QStringList& codes);
 // What a poetry run needs from the window.
 struct PoetryView {
     virtual ~PoetryView() = default;
-    virtual void showBook(const QString& name) = 0;                        // the book in hand
+    virtual void showCharacter(const QString& word) = 0;                   // the first character in hand
     virtual void showProgress(int done, int total, qint64 names) = 0;      // statements
     virtual void reportRowError(const QString& text) = 0;                  // an OK box; the run goes on
     virtual void processEvents() = 0;                                      // after every statement
@@ -52,10 +54,17 @@ struct PoetryRequest {
     QStringList books;    // codes
     int characters = 2;   // 1 or 2
     QString filter;       // the clause of the exclusion boxes
+    // The surname of the run (its characters and their readings, as the
+    // profile holds them) for the score in tName.score; without one the
+    // names get no score.
+    QString surname;
+    QString surnamePinyin;
+    analysis::Sex sex = analysis::Sex::None;
+    bool unluckyLeftOut = false;   // "去凶" is ticked: the score need not test for unlucky characters
 };
 
 struct PoetryOutcome {
-    int statements = 0;   // planned
+    int statements = 0;   // planned: one per first character
     int done = 0;
     qint64 names = 0;
     bool stopped = false;
@@ -63,14 +72,18 @@ struct PoetryOutcome {
 
 // The message when no book is chosen (the run does not start).
 QString noBookMessage();
+// The message when the data file holds no poems (a file of an older build).
+QString noPoemsMessage(const QString& dataFile);
 
-// Empties tName and fills it with the names of the chosen books, one
-// statement per batch of a book's lines, so that the window shows progress
-// and a stop ends the run between two statements. Like the other runs: one
-// transaction, and a failing statement is reported and undoes only itself;
-// the index of the sorted list is made at the end, however the run ends.
-// Books not in the data file are skipped; with none left, tName stays as it
-// is (no statements).
+// Empties tName and fills it with the names of the chosen books, like the
+// other runs: one statement per first character, in the order of the
+// list's index, so that the window shows progress and a stop ends the run
+// between two statements; one transaction; a failing statement is reported
+// and undoes only itself; a failure of the file or the disk ends the run.
+// Each name gets the score of analysis::scoreName (the 五格 by naming
+// strokes), computed inside its statement. The index of the sorted list is
+// there at the end, however the run ends. Books not in the data file are
+// skipped; with none left, tName stays as it is (no statements).
 class PoetryRun {
 public:
     PoetryRun(db::Database& db, PoetryView& view);
@@ -78,9 +91,6 @@ public:
     // After a run that failed outside its statements: keeps what was made
     // and makes sure the list can be sorted. Never raises.
     void recover();
-
-    // Names a statement makes, about: a few hundredths of a second's work.
-    static constexpr int namesPerStatement = 20000;
 
 private:
     void finish();

@@ -19,6 +19,7 @@ const std::array<GridColumn, gridColumnCount>& gridColumns()
         {"fnORln", "姓", 50},
         {"Flag", "选中", 0},
         {"score", "评分", 36},
+        {"chuchu", "出处", 160},
     }};
     return columns;
 }

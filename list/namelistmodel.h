@@ -17,8 +17,8 @@ struct GridColumn {
 };
 
 // The fixed columns of the name grid, in order: the ten of the list, then
-// the score.
-constexpr size_t gridColumnCount = 11;
+// the score and the source of a name from poetry ("出处", book and title).
+constexpr size_t gridColumnCount = 12;
 const std::array<GridColumn, gridColumnCount>& gridColumns();
 constexpr int defaultColumnWidth = 64;
 // The column of the mark "选中": shown as True or False.

@@ -1,9 +1,12 @@
 // Names from classical poetry: the run on a small corpus imported by the
 // real importer, its columns and sources, the exclusions, the book choice,
 // stopping and failing statements; then the run on the built data file.
+#include "analysis/error.h"
+#include "analysis/wugeanalysis.h"
 #include "dict/poetry.h"
 #include "generate/filterclause.h"
 #include "generate/poetry.h"
+#include "generate/rarefilter.h"
 
 #include "db/database.h"
 #include "tests/support/poetrycorpus.h"
@@ -13,15 +16,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using analysis::Sex;
 using generate::PoetryRequest;
 
 namespace {
 
 struct FakeView : generate::PoetryView {
-    QStringList books, errors;
+    QStringList characters, errors;
     int statements = 0;
     int stopAfter = -1;
-    void showBook(const QString& name) override { books << name; }
+    void showCharacter(const QString& word) override { characters << word; }
     void showProgress(int, int, qint64) override {}
     void reportRowError(const QString& text) override { errors << text; }
     void processEvents() override { ++statements; }
@@ -59,6 +63,26 @@ QSet<QString> namesOfLine(const QString& text, const QSet<QString>& dictionary, 
     return names;
 }
 
+// The model's score of a name of the list, with the classes of the page
+// "五格".
+struct Model {
+    db::Database& db;
+    analysis::BadSounds bad = analysis::BadSounds::load(db);
+    analysis::StrokeTable strokes{db};
+    analysis::WuGeTables tables = analysis::WuGeTables::load(db);
+
+    int score(const QString& surname, const QString& pinyin, const QString& name, const QString& py, Sex sex)
+    {
+        const analysis::WuGeOutcome wuge = analysis::analyseName(surname, name, strokes, tables);
+        if (!wuge.analysis)
+            qFatal("%s", qPrintable(wuge.problem));
+        return analysis::scoreName({analysis::lookUpName(db, surname, pinyin), analysis::lookUpName(db, name, py),
+                                    analysis::wugeClasses(*wuge.analysis), sex},
+                                   bad)
+            .total;
+    }
+};
+
 } // namespace
 
 class TestPoetryRun : public QObject {
@@ -77,9 +101,12 @@ private slots:
     void stop();
     void failingStatement();
     void noBookLeavesTheListAlone();
+    void noNamingDataScoresWithoutTheWuge();
     void namePlaces_data();
     void namePlaces();
     void builtDataFile();
+    void scoreOfTheModel_data();
+    void scoreOfTheModel();
 
 private:
     QTemporaryDir dir_;
@@ -97,6 +124,8 @@ void TestPoetryRun::initTestCase()
     db_.setPath(path);
     db_.open();
     dict::importPoetry(db_, {corpus.folder(), QStringLiteral(JIAMING_OPENCC_DIR)});
+    // Two characters of the second level for "去生僻".
+    db_.exec(QStringLiteral("update tWord set level = case when Word in ('婷', '悠') then 2 else 1 end"));
 }
 
 generate::PoetryOutcome TestPoetryRun::run(const QStringList& books, int characters, const QString& filter,
@@ -104,7 +133,11 @@ generate::PoetryOutcome TestPoetryRun::run(const QStringList& books, int charact
 {
     FakeView own;
     generate::PoetryRun r(db_, view ? *view : own);
-    const generate::PoetryOutcome out = r.run(PoetryRequest{books, characters, filter});
+    PoetryRequest request;
+    request.books = books;
+    request.characters = characters;
+    request.filter = filter;
+    const generate::PoetryOutcome out = r.run(request);
     if (!view && !own.errors.isEmpty())
         qFatal("%s", qPrintable(own.errors.join(QLatin1Char('\n'))));
     return out;
@@ -157,9 +190,12 @@ void TestPoetryRun::bookSetting()
 // reading, and the source.
 void TestPoetryRun::namesOfOneLine()
 {
-    const generate::PoetryOutcome out = run({"shijing"}, 2);
-    QCOMPARE(out.statements, 1);
-    QCOMPARE(out.done, 1);
+    FakeView view;
+    const generate::PoetryOutcome out = run({"shijing"}, 2, QString(), &view);
+    // A statement per first character, in the order of the list's index.
+    QCOMPARE(view.characters, QStringList({"思", "悠", "明", "月", "清", "风"}));
+    QCOMPARE(out.statements, 6);
+    QCOMPARE(out.done, 6);
     QVERIFY(!out.stopped);
     QCOMPARE(out.names, 16);
     // 明月清风，悠悠我思！: 我 is not in the dictionary, 悠悠 comes once and
@@ -172,6 +208,8 @@ void TestPoetryRun::namesOfOneLine()
              QStringList({"悠思|yōusī|11|yousi|土金|20|00||0|0|诗经·月出", "明月|míngyuè|24|mingyue|火木|12|00||0|0|诗经·月出"}));
     QCOMPARE(db_.scalar(QStringLiteral("select typeof(strokes)||typeof(xiong)||typeof(YD) from tName limit 1")).toString(),
              QStringLiteral("integerintegertext"));
+    // Without a surname there is no score.
+    QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName where score is not null")).toInt(), 0);
 
     run({"chuci"}, 1);
     // 乐 counts once, with its main reading.
@@ -194,7 +232,9 @@ void TestPoetryRun::namesFollowTheRule_data()
 void TestPoetryRun::namesFollowTheRule()
 {
     QFETCH(int, characters);
-    const generate::PoetryOutcome out = run(allBooks, characters);
+    FakeView view;
+    const generate::PoetryOutcome out = run(allBooks, characters, QString(), &view);
+    QVERIFY(view.errors.isEmpty());
     const QSet<QString> dictionary = column(db_, QStringLiteral("select Word from tWord"));
     QSet<QString> expected;
     QSet<QString> seen;
@@ -212,7 +252,10 @@ void TestPoetryRun::namesFollowTheRule()
     QCOMPARE(made.size(), QSet<QString>(made.cbegin(), made.cend()).size());   // once per line
     QCOMPARE(QSet<QString>(made.cbegin(), made.cend()), expected);
     QCOMPARE(out.names, qint64(made.size()));
-    QCOMPARE(out.statements, 10);   // a statement per book: every book here is small
+    // A statement for every character that stands first in a line.
+    QStringList firsts = fixtures::rows(db_, QStringLiteral("select distinct Word from tPoemChar order by Word"));
+    QCOMPARE(view.characters, firsts);
+    QCOMPARE(out.statements, int(firsts.size()));
 }
 
 // A name from several lines keeps each; the details find the line, its
@@ -246,14 +289,15 @@ void TestPoetryRun::sourcesKept()
 
 void TestPoetryRun::exclusions_data()
 {
-    QTest::addColumn<QString>("boxes");   // the nine boxes, 1 = ticked
+    QTest::addColumn<QString>("boxes");   // the nine boxes, 1 = ticked, then 去生僻
     QTest::addColumn<QString>("gone");    // characters no name may hold
     QTest::addColumn<QString>("kept");    // a name that stays
-    QTest::newRow("去凶") << "100000000" << "死" << "天乐";
-    QTest::newRow("去姓") << "010000000" << "张" << "死思";
-    QTest::newRow("去男, 去女") << "001100000" << "乾坤婷" << "日月";
-    QTest::newRow("去火") << "000000010" << "明天乐张婷日尽" << "清风";
-    QTest::newRow("去金, 去木, 去水, 去土") << "000011101" << "月清风悠思死白乾坤" << "天乐";
+    QTest::newRow("去凶") << "1000000000" << "死" << "天乐";
+    QTest::newRow("去姓") << "0100000000" << "张" << "死思";
+    QTest::newRow("去男, 去女") << "0011000000" << "乾坤婷" << "日月";
+    QTest::newRow("去火") << "0000000100" << "明天乐张婷日尽" << "清风";
+    QTest::newRow("去金, 去木, 去水, 去土") << "0000111010" << "月清风悠思死白乾坤" << "天乐";
+    QTest::newRow("去生僻") << "0000000001" << "婷悠" << "明月";
 }
 
 void TestPoetryRun::exclusions()
@@ -264,8 +308,9 @@ void TestPoetryRun::exclusions()
     generate::Exclusions ticked{};
     for (int i = 0; i < 9; ++i)
         ticked[size_t(i)] = boxes[i] == QLatin1Char('1');
+    const QString filter = generate::filterClause(ticked) + generate::rareFilterClause(boxes[9] == QLatin1Char('1'));
     for (int characters : {1, 2}) {
-        run(allBooks, characters, generate::filterClause(ticked));
+        run(allBooks, characters, filter);
         for (const QChar c : gone)
             QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName where Name like ?"),
                                 {QStringLiteral("%") + c + QStringLiteral("%")})
@@ -277,17 +322,21 @@ void TestPoetryRun::exclusions()
     }
 }
 
-// A stop ends the run between two statements and keeps what was made.
+// A stop ends the run between two statements and keeps what was made:
+// the names of the first characters done, from every book.
 void TestPoetryRun::stop()
 {
     FakeView view;
-    view.stopAfter = 2;
+    view.stopAfter = 3;
     const generate::PoetryOutcome out = run(allBooks, 2, QString(), &view);
     QVERIFY(out.stopped);
-    QCOMPARE(out.done, 2);
-    QCOMPARE(view.books, QStringList({"诗经", "楚辞"}));
-    QCOMPARE(column(db_, QStringLiteral("select distinct chuchu from tName")), QSet<QString>({"诗经·月出", "楚辞·天问"}));
+    QCOMPARE(out.done, 3);
+    QCOMPARE(view.characters, QStringList({"乐", "乾", "坤"}));
+    QCOMPARE(column(db_, QStringLiteral("select distinct substr(Name, 1, 1) from tName")), QSet<QString>({"乐", "乾", "坤"}));
+    QCOMPARE(column(db_, QStringLiteral("select distinct chuchu from tName")),
+             QSet<QString>({"唐诗三百首·乾坤", "楚辞·天问"}));
     QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName")).toLongLong(), out.names);
+    QVERIFY(db_.scalar(QStringLiteral("select count(*) from sqlite_master where name='tName_Name_py'")).toInt() == 1);
 }
 
 // A failing statement is reported with its text and undoes only itself.
@@ -301,8 +350,12 @@ void TestPoetryRun::failingStatement()
     QCOMPARE(view.errors.size(), 1);
     QVERIFY2(view.errors.first().contains(QStringLiteral("no 清风")), qPrintable(view.errors.first()));
     QVERIFY2(view.errors.first().contains(QStringLiteral("\ninsert into tName(")), qPrintable(view.errors.first()));
-    QCOMPARE(out.done, 2);
-    QCOMPARE(column(db_, QStringLiteral("select distinct chuchu from tName")), QSet<QString>({"楚辞·天问"}));
+    QCOMPARE(out.done, out.statements);
+    // The names of 清 are gone, those of the other characters made.
+    QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName where Name like '清%'")).toInt(), 0);
+    QCOMPARE(column(db_, QStringLiteral("select Name from tName where Name like '明%' or Name like '天%'")),
+             QSet<QString>({"明月", "明清", "明风", "明悠", "明思", "天乐", "天死", "天张", "天婷", "天思"}));
+    QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName")).toLongLong(), out.names);
 }
 
 void TestPoetryRun::noBookLeavesTheListAlone()
@@ -312,6 +365,23 @@ void TestPoetryRun::noBookLeavesTheListAlone()
     QCOMPARE(out.statements, 0);
     QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName")).toInt(), 16);
     QVERIFY(!generate::noBookMessage().isEmpty());
+}
+
+// A data file without the tables of the 五格 scores as the other runs do:
+// that part is not known and earns nothing, the others count.
+void TestPoetryRun::noNamingDataScoresWithoutTheWuge()
+{
+    FakeView view;
+    generate::PoetryRun r(db_, view);
+    PoetryRequest request;
+    request.books = allBooks;
+    request.surname = QStringLiteral("张");
+    request.surnamePinyin = QStringLiteral("zhāng");
+    const generate::PoetryOutcome out = r.run(request);
+    QVERIFY(out.names > 0);
+    QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName where score is null")).toInt(), 0);
+    QVERIFY(db_.scalar(QStringLiteral("select max(score) from tName")).toInt() > 0);
+    QVERIFY(!db_.inTransaction());
 }
 
 void TestPoetryRun::namePlaces_data()
@@ -363,19 +433,87 @@ void TestPoetryRun::builtDataFile()
 
     FakeView view;
     generate::PoetryRun r(d, view);
-    const generate::PoetryOutcome out = r.run(PoetryRequest{codes, 2, QStringLiteral(" and  xiong='0'")});
+    PoetryRequest request;
+    request.books = codes;
+    request.filter = QStringLiteral(" and  xiong='0'");
+    request.surname = QStringLiteral("张");
+    request.surnamePinyin = QStringLiteral("zhāng");
+    const generate::PoetryOutcome out = r.run(request);
     QVERIFY2(view.errors.isEmpty(), qPrintable(view.errors.join(QLatin1Char('\n'))));
     QVERIFY(out.names > 100000);
     // Every 101st name: the whole list would take a while.
-    db::Statement names = d.prepare(QStringLiteral(
-        "select n.Name, l.Text from tName n join tPoemLine l on l.ID=n.PoemLine where n.rowid % 101 = 0"));
+    Model model{d};
+    db::Statement names = d.prepare(QStringLiteral("select n.Name, l.Text, n.PY, n.score from tName n "
+                                                   "join tPoemLine l on l.ID=n.PoemLine where n.rowid % 101 = 0"));
     int checked = 0;
     while (names.step()) {
-        QVERIFY2(!generate::namePlaces(names.value(1).toString(), names.value(0).toString()).isEmpty(),
-                 qPrintable(names.value(0).toString() + QStringLiteral(" / ") + names.value(1).toString()));
+        const QString name = names.value(0).toString();
+        QVERIFY2(!generate::namePlaces(names.value(1).toString(), name).isEmpty(),
+                 qPrintable(name + QStringLiteral(" / ") + names.value(1).toString()));
+        QCOMPARE(names.int64(3), model.score(QStringLiteral("张"), QStringLiteral("zhāng"), name,
+                                             names.value(2).toString(), Sex::None));
         ++checked;
     }
     QVERIFY(checked > 1000);
+    // The score is the name's own: the lines it comes from change nothing.
+    QCOMPARE(d.scalar(QStringLiteral("select count(*) from (select Name from tName group by Name "
+                                     "having count(distinct score) > 1 or count(score) < count(*))"))
+                 .toInt(),
+             0);
+}
+
+// Every name's score is the model's, with the classes of the page "五格":
+// single and compound surnames, one and two characters, either sex.
+void TestPoetryRun::scoreOfTheModel_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("pinyin");
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("sex");
+    QTest::newRow("李, two characters") << "李" << "lǐ" << "nantang" << 2 << int(Sex::None);
+    QTest::newRow("欧阳, two characters, a girl") << "欧阳" << "ōuyáng" << "caocao" << 2 << int(Sex::Girl);
+    QTest::newRow("张, one character, a boy") << "张" << "zhāng" << "shijing" << 1 << int(Sex::Boy);
+}
+
+void TestPoetryRun::scoreOfTheModel()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, pinyin);
+    QFETCH(QString, book);
+    QFETCH(int, characters);
+    QFETCH(int, sex);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("data.mdb"));
+    QVERIFY(QFile::copy(QStringLiteral(JIAMING_DICTIONARY), copy));
+    db::Database d;
+    d.setPath(copy);
+    FakeView view;
+    PoetryRequest request;
+    request.books = QStringList{book};
+    request.characters = characters;
+    request.surname = surname;
+    request.surnamePinyin = pinyin;
+    request.sex = Sex(sex);
+    const generate::PoetryOutcome out = generate::PoetryRun(d, view).run(request);
+    QVERIFY2(view.errors.isEmpty(), qPrintable(view.errors.join(QLatin1Char('\n'))));
+    QVERIFY(out.names > 1000);
+
+    Model model{d};
+    QHash<QString, int> scores;   // each name once: it comes from many lines
+    db::Statement names = d.prepare(QStringLiteral("select Name, PY, score from tName"));
+    while (names.step())
+        scores.insert(names.value(0).toString() + QLatin1Char('|') + names.value(1).toString(), int(names.int64(2)));
+    QStringList wrong;
+    for (auto it = scores.cbegin(); it != scores.cend(); ++it) {
+        const int expected = model.score(surname, pinyin, it.key().section(QLatin1Char('|'), 0, 0),
+                                         it.key().section(QLatin1Char('|'), 1), Sex(sex));
+        if (it.value() != expected)
+            wrong << QStringLiteral("%1: %2, model %3").arg(it.key()).arg(it.value()).arg(expected);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(QLatin1Char('\n'))));
+    // The scores spread.
+    QVERIFY(QSet<int>(scores.cbegin(), scores.cend()).size() > 20);
 }
 
 QTEST_GUILESS_MAIN(TestPoetryRun)

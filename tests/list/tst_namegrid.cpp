@@ -19,7 +19,7 @@ class NameGridTest : public QObject {
     std::unique_ptr<list::NameListModel> model;
     std::unique_ptr<list::NameGrid> grid;
 
-    enum Col { Name, PY, YD, Py1, Wuxing, Strokes, Sex, Xiong, FnOrLn, Flag, Score };
+    enum Col { Name, PY, YD, Py1, Wuxing, Strokes, Sex, Xiong, FnOrLn, Flag, Score, Chuchu };
 
     // Counts the pixels of a cell that are close to a colour.
     int pixels(const QImage& img, int row, int column, const QColor& c, int tolerance = 60)
@@ -53,6 +53,8 @@ private slots:
                               "('死鬼','sǐguǐ','33','sigui','水木',15,'',2,'00',0,8)"));
         for (int i = 0; i < 40; ++i)
             d.exec(QStringLiteral("insert into tName(Name,xiong,Flag) values(?,0,0)"), {QStringLiteral("山%1").arg(i)});
+        // A name from poetry carries its source.
+        d.exec(QStringLiteral("update tName set chuchu='诗经·关雎' where Name='华安'"));
         cursor = std::make_unique<db::Query>(d);
         cursor->setSql(QStringLiteral("select * from tName"));
         cursor->open();
@@ -80,8 +82,10 @@ private slots:
             widths << grid->header()->sectionSize(i);
         }
         QCOMPARE(titles,
-                 (QStringList{"姓名", "拼音", "音调", "拼音(无调)", "五行", "笔画", "性别", "凶(不雅)", "姓", "选中", "评分"}));
-        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 36}));
+                 (QStringList{"姓名", "拼音", "音调", "拼音(无调)", "五行", "笔画", "性别", "凶(不雅)", "姓", "选中", "评分", "出处"}));
+        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 36, 160}));
+        QCOMPARE(model->index(1, Chuchu).data().toString(), QStringLiteral("诗经·关雎"));
+        QCOMPARE(model->index(0, Chuchu).data().toString(), QString());
         QCOMPARE(model->index(1, Flag).data().toString(), QStringLiteral("False"));
         QCOMPARE(model->index(0, Flag).data().toString(), QStringLiteral("True"));
         QCOMPARE(model->index(2, Flag).data().toString(), QString());
@@ -142,7 +146,7 @@ private slots:
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked[0][0].toInt(), int(PY));
         // Right of the last column there is no cell: no click is reported.
-        grid->resize(900, 208);
+        grid->resize(grid->header()->length() + 60, grid->height());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->viewport()->width() - 3, at.y()));
         QCOMPARE(clicked.count(), 1);
     }
