@@ -30,7 +30,9 @@
 
 using app::MessageBox;
 
-namespace {
+// Named: the test class captures these in lambdas, which an unnamed
+// namespace would give internal linkage in the unity build.
+namespace poetrywindow {
 
 const QStringList presetBooks{"shijing", "chuci", "tangshi300", "songci300"};
 
@@ -101,7 +103,9 @@ struct PoetryWindow {
     }
 };
 
-} // namespace
+} // namespace poetrywindow
+
+using namespace poetrywindow;
 
 class PoetryWindowTest : public QObject {
     Q_OBJECT
