@@ -12,6 +12,7 @@
 #include "app/tfname.h"
 #include "bench/common.h"
 #include "db/query.h"
+#include "generate/generator.h"
 #include "list/namegrid.h"
 #include "web/browserpane.h"
 
@@ -71,11 +72,16 @@ QString copyOf(const QString& source, const QTemporaryDir& dir, const QString& n
     return folder;
 }
 
-double baseline(const QString& folder, bool any)
+// SQLite alone: one statement for all the names, then the index. With
+// `cacheKiB`, the engine's page cache as large as a run's (the baseline
+// proper keeps the engine's default).
+double baseline(const QString& folder, bool any, int cacheKiB = 0)
 {
     db::Database d;
     d.setPath(folder + QStringLiteral("/data.mdb"));
     d.open();
+    if (cacheKiB > 0)
+        d.exec(QStringLiteral("pragma cache_size = %1").arg(-cacheKiB));
     QElapsedTimer t;
     t.start();
     d.exec(QStringLiteral("drop index if exists tName_Name_py"));
@@ -224,10 +230,12 @@ int main(int argc, char* argv[])
 
     // The machine and its disk may be busy with other work: each side runs
     // several times, in turns, and its fastest time counts.
-    double sqlite = 1e9;
+    double sqlite = 1e9, sqliteSameCache = 1e9;
     Round best;
     for (int i = 0; i < rounds; ++i) {
         sqlite = qMin(sqlite, baseline(copyOf(source, dir, QStringLiteral("baseline")), any));
+        sqliteSameCache = qMin(sqliteSameCache, baseline(copyOf(source, dir, QStringLiteral("baseline")), any,
+                                                         generate::runPageCacheKiB));
         const Round r = runOnce(copyOf(source, dir, QStringLiteral("run")), any);
         if (r.total < best.total)
             best = r;
@@ -239,6 +247,8 @@ int main(int argc, char* argv[])
     bench::print("run: confirmation to first sorted rows on screen", best.total, "s");
     bench::print("SQLite alone: total", sqlite, "s");
     bench::print("ratio run / SQLite alone", best.total / sqlite, "");
+    bench::print("SQLite alone with the run's page cache: total", sqliteSameCache, "s");
+    bench::print("ratio run / SQLite alone with the run's page cache", best.total / sqliteSameCache, "");
     bench::print("names per second", best.names / best.total, "");
     bench::print("按评分排序: click to first screen, whole list", best.sortByScore, "s");
     bench::print("按评分排序: the same, search text \"ming\" kept", best.sortByScoreSearched, "s");

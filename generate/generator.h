@@ -28,6 +28,11 @@ enum class RunKind { OneCharacter, TwoCharacters, AnyCombination };
 
 // Up to this many names a run keeps the index up to date as it goes.
 constexpr qint64 namesKeptIndexed = 20'000'000;
+// The engine's page cache during a run, in KiB (the engine's default is
+// 2 MiB): the list's index takes every name in turn, and with its upper
+// pages held in memory a default run of 4.5 million names takes about a
+// quarter less time. Given back when the run ends.
+constexpr int runPageCacheKiB = 64 * 1024;
 
 struct RunRequest {
     RunKind kind = RunKind::TwoCharacters;

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <optional>
+#include <stdexcept>
 
 #include "app/spinedit.h"
 
@@ -373,6 +374,28 @@ private slots:
         QCOMPARE(fixtures::rows(d, QStringLiteral("select distinct substr(Name,1,1) from tName order by 1")),
                  (QStringList{"华", "强", "明"}));
         QCOMPARE(out.names, 15);
+    }
+
+    // A run takes a larger page cache and gives the connection's own back
+    // however it ends.
+    void pageCacheIsGivenBack()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        db::Query q(d);
+        FakeView view;
+        generate::Generator g(d, q, view);
+        const auto cacheSize = [&] { return d.scalar(QStringLiteral("pragma cache_size")).toLongLong(); };
+        const qint64 before = cacheSize();
+        QList<qint64> during;
+        view.onRow = [&] { during << cacheSize(); };
+        g.run({RunKind::TwoCharacters, 2, QString()});
+        QCOMPARE(during.value(0), -qint64(generate::runPageCacheKiB));
+        QCOMPARE(cacheSize(), before);
+        view.onRow = [] { throw std::runtime_error("the window failed"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, g.run({RunKind::TwoCharacters, 2, QString()}));
+        QCOMPARE(cacheSize(), before);
     }
 
     // A run of very many names makes the index once at the end instead of
