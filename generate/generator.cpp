@@ -84,35 +84,21 @@ void Generator::commitNow()
         db_.execAside(QStringLiteral("commit"), [this] { view_.keepPainting(); });
 }
 
-namespace {
+RunPageCache::RunPageCache(db::Database& db) : db_(db)
+{
+    before_ = db_.scalar(QStringLiteral("pragma cache_size")).toLongLong();
+    db_.exec(QStringLiteral("pragma cache_size = %1").arg(-qint64(runPageCacheKiB)));
+}
 
-// The larger page cache of a run, and the connection's own back when the
-// run ends however it ends.
-class RunPageCache {
-public:
-    explicit RunPageCache(db::Database& db) : db_(db)
-    {
-        before_ = db_.scalar(QStringLiteral("pragma cache_size")).toLongLong();
-        db_.exec(QStringLiteral("pragma cache_size = %1").arg(-qint64(runPageCacheKiB)));
+RunPageCache::~RunPageCache()
+{
+    try {
+        db_.exec(QStringLiteral("pragma cache_size = %1").arg(before_));
+    } catch (const std::exception&) {
+        // A connection that fails here has reported its fault already; the
+        // cache size is the least of it.
     }
-    ~RunPageCache()
-    {
-        try {
-            db_.exec(QStringLiteral("pragma cache_size = %1").arg(before_));
-        } catch (const std::exception&) {
-            // A connection that fails here has reported its fault already;
-            // the cache size is the least of it.
-        }
-    }
-    RunPageCache(const RunPageCache&) = delete;
-    RunPageCache& operator=(const RunPageCache&) = delete;
-
-private:
-    db::Database& db_;
-    qint64 before_ = 0;
-};
-
-} // namespace
+}
 
 RunOutcome Generator::run(const RunRequest& request)
 {

@@ -34,6 +34,20 @@ constexpr qint64 namesKeptIndexed = 20'000'000;
 // quarter less time. Given back when the run ends.
 constexpr int runPageCacheKiB = 64 * 1024;
 
+// The larger page cache of a run, and the connection's own back when the
+// run ends however it ends.
+class RunPageCache {
+public:
+    explicit RunPageCache(db::Database& db);
+    ~RunPageCache();
+    RunPageCache(const RunPageCache&) = delete;
+    RunPageCache& operator=(const RunPageCache&) = delete;
+
+private:
+    db::Database& db_;
+    qint64 before_ = 0;
+};
+
 struct RunRequest {
     RunKind kind = RunKind::TwoCharacters;
     int firstTone = 0;        // tone-pattern runs

@@ -1,5 +1,6 @@
 #include "poetry.h"
 
+#include "generator.h"
 #include "scoresql.h"
 
 #include "db/database.h"
@@ -198,6 +199,7 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
     if (books.isEmpty())
         return out;
     const std::unique_ptr<RunScorer> scorer = scorerFor(db_, request);
+    const RunPageCache cache(db_);
 
     // The old names go in a committed step of their own, as in the other
     // runs: the pages they free are reused without being journaled, and a
