@@ -242,6 +242,9 @@ private slots:
         QTest::newRow("去水") << "CheckBox8" << "where wuxing like '%水%'";
         QTest::newRow("去火") << "CheckBox9" << "where wuxing like '%火%'";
         QTest::newRow("去土") << "CheckBox10" << "where wuxing like '%土%'";
+        QTest::newRow("去生僻") << "CheckBox11"
+                             << "where substr(Name,1,1) in (select Word from tWord where coalesce(level,0) <> 1) "
+                                "or substr(Name,2,1) in (select Word from tWord where coalesce(level,0) <> 1)";
     }
     void exclusionBoxes()
     {
