@@ -1,19 +1,14 @@
 #include "badsounds.h"
 
-#include "error.h"
+#include "textlist.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace dict {
 
 namespace {
 
-[[noreturn]] void bad(int line, const QString& what)
-{
-    throw Error(QStringLiteral("%1:%2: %3").arg(badSoundsFile).arg(line).arg(what));
-}
+[[noreturn]] void bad(int line, const QString& what) { badLine(badSoundsFile, line, what); }
 
 // One word as written, "坟地(di)": its characters and their readings.
 analysis::BadWord readWord(const QString& entry, const QString& category, int line,
@@ -60,28 +55,12 @@ analysis::BadWord readWord(const QString& entry, const QString& category, int li
 
 QList<analysis::BadWord> readBadSounds(const QString& folder, const QHash<QString, QStringList>& readings)
 {
-    QFile file(QDir(folder).filePath(badSoundsFile));
-    if (!file.exists())
-        throw Error(QStringLiteral("%1 is missing").arg(file.fileName()));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    const QString text = QString::fromUtf8(file.readAll());
-    if (text.contains(QChar::ReplacementCharacter))
-        throw Error(QStringLiteral("%1 is not UTF-8 text").arg(file.fileName()));
-
     QList<analysis::BadWord> out;
     QHash<QString, int> seen;   // word -> line
     QString category;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const int line = int(n + 1);
-        QString l = lines.at(n);
-        const qsizetype hash = l.indexOf(QLatin1Char('#'));
-        if (hash >= 0)
-            l.truncate(hash);
-        l = l.trimmed();
-        if (l.isEmpty())
-            continue;
+    for (const ListLine& listLine : readListLines(folder, badSoundsFile)) {
+        const int line = listLine.number;
+        const QString& l = listLine.text;
         if (l.startsWith(QLatin1Char('['))) {
             if (!l.endsWith(QLatin1Char(']')) || l.size() < 3)
                 bad(line, QStringLiteral("a category is written [疾病]"));
