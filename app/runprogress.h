@@ -46,4 +46,22 @@ private:
     qint64 names_ = 0;
 };
 
+// A run's view on the window (generate::RunView, generate::PoetryView):
+// what the run reports goes through RunProgress.
+template <class View>
+class ProgressOnWindow : public View {
+public:
+    explicit ProgressOnWindow(TFName& w) : progress_(w) {}
+    void showCharacter(const QString& word) override { progress_.showCharacter(word); }
+    void showProgress(int done, int total, qint64 names) override { progress_.showProgress(done, total, names); }
+    void reportRowError(const QString& text) override { progress_.reportRowError(text); }
+    void processEvents() override { progress_.processEvents(); }
+    void keepPainting() override { RunProgress::keepPainting(); }
+    bool stopRequested() override { return progress_.stopRequested(); }
+    void show() { progress_.show(); }
+
+private:
+    RunProgress progress_;
+};
+
 } // namespace app

@@ -30,21 +30,13 @@ namespace app {
 namespace {
 void keepPainting() { RunProgress::keepPainting(); }
 
-class WindowRunView : public generate::RunView {
+class WindowRunView : public ProgressOnWindow<generate::RunView> {
 public:
-    explicit WindowRunView(TFName& w) : w_(w), progress_(w) {}
-    void showCharacter(const QString& word) override { progress_.showCharacter(word); }
-    void showProgress(int done, int total, qint64 names) override { progress_.showProgress(done, total, names); }
-    void reportRowError(const QString& text) override { progress_.reportRowError(text); }
-    void processEvents() override { progress_.processEvents(); }
-    void keepPainting() override { RunProgress::keepPainting(); }
-    bool stopRequested() override { return progress_.stopRequested(); }
+    explicit WindowRunView(TFName& w) : ProgressOnWindow(w), w_(w) {}
     QString secondTone() override { return w_.suiComboBox2->currentText(); }
-    void show() { progress_.show(); }
 
 private:
     TFName& w_;
-    RunProgress progress_;
 };
 }
 

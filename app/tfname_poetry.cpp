@@ -37,20 +37,7 @@ namespace {
 const QString poetrySettings = QStringLiteral("poetry");
 const QString poetryBooksKey = QStringLiteral("books");
 
-class WindowPoetryView : public generate::PoetryView {
-public:
-    explicit WindowPoetryView(TFName& w) : progress_(w) {}
-    void showCharacter(const QString& word) override { progress_.showCharacter(word); }
-    void showProgress(int done, int total, qint64 names) override { progress_.showProgress(done, total, names); }
-    void reportRowError(const QString& text) override { progress_.reportRowError(text); }
-    void processEvents() override { progress_.processEvents(); }
-    void keepPainting() override { RunProgress::keepPainting(); }
-    bool stopRequested() override { return progress_.stopRequested(); }
-    void show() { progress_.show(); }
-
-private:
-    RunProgress progress_;
-};
+using WindowPoetryView = ProgressOnWindow<generate::PoetryView>;
 
 // A menu in which several books are ticked one after another: a click (or
 // Enter) on a book ticks or unticks it and leaves the menu open.

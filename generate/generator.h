@@ -12,16 +12,21 @@ class Query;
 
 namespace generate {
 
-// What a run needs from the window.
-struct RunView {
-    virtual ~RunView() = default;
+// What every kind of run needs from the window: its progress, and a way to
+// stop it.
+struct ProgressView {
+    virtual ~ProgressView() = default;
     virtual void showCharacter(const QString& word) = 0;                   // the first character in hand
     virtual void showProgress(int done, int total, qint64 names) = 0;
     virtual void reportRowError(const QString& text) = 0;                  // an OK box; the run goes on
-    virtual void processEvents() = 0;                                      // after every row
+    virtual void processEvents() = 0;                                      // after every row statement
     virtual void keepPainting() = 0;                                       // inside long statements: no input
     virtual bool stopRequested() = 0;
-    virtual QString secondTone() = 0;                                      // read anew for every row
+};
+
+// What a run of the dictionary's characters needs besides.
+struct RunView : ProgressView {
+    virtual QString secondTone() = 0;   // read anew for every row
 };
 
 enum class RunKind { OneCharacter, TwoCharacters, AnyCombination };

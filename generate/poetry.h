@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/score.h"
+#include "generator.h"
 
 #include <QList>
 #include <QString>
@@ -39,16 +40,9 @@ QList<PoetryBook> poetryBooks(db::Database& db);
 QStringList booksFromSetting(const QString& stored, const QList<PoetryBook>& books);
 QString settingFromBooks(const QStringList& codes);
 
-// What a poetry run needs from the window.
-struct PoetryView {
-    virtual ~PoetryView() = default;
-    virtual void showCharacter(const QString& word) = 0;                   // the first character in hand
-    virtual void showProgress(int done, int total, qint64 names) = 0;      // statements
-    virtual void reportRowError(const QString& text) = 0;                  // an OK box; the run goes on
-    virtual void processEvents() = 0;                                      // after every statement
-    virtual void keepPainting() = 0;                                       // inside long statements: no input
-    virtual bool stopRequested() = 0;
-};
+// What a poetry run needs from the window: its progress (one row statement
+// per first character), and a way to stop it.
+using PoetryView = ProgressView;
 
 struct PoetryRequest {
     QStringList books;    // codes
