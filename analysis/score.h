@@ -76,8 +76,9 @@ int wugePoints(const WugeClasses& classes);
 // The classes of one analysis, as the page "五格" shows them.
 WugeClasses wugeClasses(const WuGeAnalysis& a);
 // The same from the naming strokes alone (surname and given name of one or
-// two characters each; otherwise not known): what a run works out for
-// every stroke count of a second character without a whole analysis.
+// two characters each, every count at least 1; otherwise not known): what a
+// run works out for every stroke count of a second character without a
+// whole analysis.
 WugeClasses wugeClasses(const QList<int>& surnameStrokes, const QList<int>& givenStrokes, const WuGeTables& tables);
 
 // The child's sex as the parent chose it; None weighs no character's mark.

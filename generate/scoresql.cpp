@@ -208,17 +208,25 @@ QString scoredRowStatement(RunKind kind, const QString& filter, const StatementS
     return s;
 }
 
+namespace {
+
+// The classes with the tables of the 五格 when the data file has them;
+// wugeClasses itself says "not known" for a character without strokes.
+analysis::WugeClasses classesWith(const QList<int>& surname, const QList<int>& given,
+                                  const analysis::WuGeTables* tables)
+{
+    if (tables)
+        return analysis::wugeClasses(surname, given, *tables);
+    analysis::WugeClasses none;
+    none.known = false;
+    return none;
+}
+
+} // namespace
+
 WugeBySecondStrokes wugeFor(const QList<int>& surnameStrokes, int firstStrokes, const analysis::WuGeTables* tables)
 {
-    const bool known = tables && !surnameStrokes.isEmpty() && !surnameStrokes.contains(0) && firstStrokes > 0;
-    return [=](int secondStrokes) {
-        if (!known || secondStrokes <= 0) {
-            analysis::WugeClasses none;
-            none.known = false;
-            return none;
-        }
-        return analysis::wugeClasses(surnameStrokes, {firstStrokes, secondStrokes}, *tables);
-    };
+    return [=](int secondStrokes) { return classesWith(surnameStrokes, {firstStrokes, secondStrokes}, tables); };
 }
 
 RunScorer::RunScorer(db::Database& db, const QString& surname, const QString& surnamePy, analysis::Sex sex,
@@ -235,25 +243,22 @@ RunScorer::RunScorer(db::Database& db, const QString& surname, const QString& su
     } catch (const analysis::Error&) {
         // No 五格 data: that part is not known; the page "五格" says why.
     }
-    for (const QString& c : text::characters(surname)) {
-        const int n = tables_ ? namingStrokes(c) : 0;
-        if (n == 0) {
-            surnameStrokes_.clear();
-            break;
-        }
-        surnameStrokes_ << n;
-    }
+    for (const QString& c : text::characters(surname))
+        surnameStrokes_ << namingStrokes(c);
 }
 
 int RunScorer::namingStrokes(const QString& word)
 {
+    // A data file without the 五格 tables has no naming strokes either.
+    if (!tables_)
+        return 0;
     const std::optional<analysis::CharStrokes> s = strokes_.find(word);
     return s ? s->strokes : 0;
 }
 
 WugeBySecondStrokes RunScorer::wugeFor(const analysis::CharInfo& first)
 {
-    return generate::wugeFor(surnameStrokes_, tables_ ? namingStrokes(first.word) : 0, tables_ ? &*tables_ : nullptr);
+    return generate::wugeFor(surnameStrokes_, namingStrokes(first.word), tables_ ? &*tables_ : nullptr);
 }
 
 StatementScore RunScorer::statementFor(const analysis::CharInfo& first, RunKind kind, int secondTone)
@@ -265,13 +270,8 @@ analysis::WugeClasses RunScorer::classesOf(const QList<analysis::CharInfo>& give
 {
     QList<int> counts;
     for (const analysis::CharInfo& c : given)
-        counts << (tables_ ? namingStrokes(c.word) : 0);
-    if (!tables_ || surnameStrokes_.isEmpty() || counts.contains(0)) {
-        analysis::WugeClasses none;
-        none.known = false;
-        return none;
-    }
-    return analysis::wugeClasses(surnameStrokes_, counts, *tables_);
+        counts << namingStrokes(c.word);
+    return classesWith(surnameStrokes_, counts, tables_ ? &*tables_ : nullptr);
 }
 
 analysis::Score RunScorer::score(const QList<analysis::CharInfo>& given)

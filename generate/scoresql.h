@@ -102,7 +102,7 @@ private:
     ScoreRun run_;
     analysis::StrokeTable strokes_;
     std::optional<analysis::WuGeTables> tables_;
-    QList<int> surnameStrokes_;   // empty when a character has none
+    QList<int> surnameStrokes_;   // 0 for a character without naming strokes
 };
 
 } // namespace generate
