@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "analysis/elements.h"
+#include "analysis/score.h"
 #include "analysis/strokes.h"
 #include "analysis/wugetables.h"
 #include "db/database.h"
@@ -265,6 +266,8 @@ private:
     bool databaseUsable();
     bool BeginRun(generate::LookUpVariant variant);
     void runGeneration(bool anyCombination);
+    QString exclusionClause() const;
+    analysis::Sex sexOfTheBoxes() const;
     void finishRun();
     void setRunning(bool running);
     void navigateSearchPanes();

@@ -6,7 +6,6 @@
 #include "analysis/wugeanalysis.h"
 #include "analysispage.h"
 #include "db/query.h"
-#include "generate/generator.h"
 #include "list/namelistmodel.h"
 
 #include <QCheckBox>
@@ -118,7 +117,7 @@ QString TFName::scoreHtml(const analysis::WuGeAnalysis& a)
         QList<analysis::CharInfo> given = analysis::lookUpName(adoConnData, name, ADOQuery2->text(QStringLiteral("PY")));
         if (given.size() != name.toUcs4().size())
             given = analysis::lookUpMainReadings(adoConnData, name);
-        const analysis::Sex sex = generate::sexOfExclusions(CheckBox4->isChecked(), CheckBox5->isChecked());
+        const analysis::Sex sex = sexOfTheBoxes();
         const analysis::Score score = analysis::scoreName({surname, given, analysis::wugeClasses(a), sex}, *badSounds_);
 
         const QStringList lines = score.lines();

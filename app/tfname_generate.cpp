@@ -40,6 +40,21 @@ private:
 };
 }
 
+// The clause of the exclusion boxes, "去生僻" last, as every run applies it.
+QString TFName::exclusionClause() const
+{
+    return generate::filterClause({CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
+                                   CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(),
+                                   CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()})
+        + generate::rareFilterClause(CheckBox11->isChecked());
+}
+
+// The child's sex for the score, as "去男" and "去女" tell it.
+analysis::Sex TFName::sexOfTheBoxes() const
+{
+    return generate::sexOfExclusions(CheckBox4->isChecked(), CheckBox5->isChecked());
+}
+
 void TFName::suiButton1Click()
 {
     guarded([this] { runGeneration(false); });
@@ -121,13 +136,10 @@ void TFName::runGeneration(bool anyCombination)
             setRunning(false);
             return;
         }
-        request.filter = generate::filterClause({CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
-                                                 CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(),
-                                                 CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()})
-            + generate::rareFilterClause(CheckBox11->isChecked());
+        request.filter = exclusionClause();
         request.surname = profile.Word;
         request.surnamePy = profile.PY;
-        request.sex = generate::sexOfExclusions(CheckBox4->isChecked(), CheckBox5->isChecked());
+        request.sex = sexOfTheBoxes();
         request.unluckyLeftOut = CheckBox2->isChecked();
         runProgress->show();
         outcome = generator.run(request);

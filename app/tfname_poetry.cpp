@@ -4,10 +4,7 @@
 #include "tfname.h"
 
 #include "db/query.h"
-#include "generate/filterclause.h"
-#include "generate/generator.h"
 #include "generate/poetry.h"
-#include "generate/rarefilter.h"
 #include "list/namelistmodel.h"
 #include "messagebox.h"
 #include "poemsection.h"
@@ -235,15 +232,12 @@ void TFName::runPoetry()
         generate::PoetryRequest request;
         request.books = chosen;
         request.characters = suiSpinEdit1->value();
-        request.filter = generate::filterClause({CheckBox2->isChecked(), CheckBox3->isChecked(), CheckBox4->isChecked(),
-                                                 CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked(),
-                                                 CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()})
-            + generate::rareFilterClause(CheckBox11->isChecked());
+        request.filter = exclusionClause();
         // The score reads the surname the profile found; one the dictionary
         // lacks counts with what is known of it.
         request.surname = profile.Word.isEmpty() ? text::trimBlanks(suiEdit1->text()) : profile.Word;
         request.surnamePinyin = profile.PY;
-        request.sex = generate::sexOfExclusions(CheckBox4->isChecked(), CheckBox5->isChecked());
+        request.sex = sexOfTheBoxes();
         request.unluckyLeftOut = CheckBox2->isChecked();
         runProgress->show();
         run.run(request);
