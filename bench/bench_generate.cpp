@@ -85,12 +85,7 @@ double baseline(const QString& folder, bool any, int cacheKiB = 0)
     QElapsedTimer t;
     t.start();
     d.exec(QStringLiteral("drop index if exists tName_Name_py"));
-    const QString where = any ? QStringLiteral("1=1") : QStringLiteral("a.yd=2 and a.xiong='0' and b.yd=1 and b.xiong='0'");
-    d.exec(QStringLiteral("insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select "
-                          "a.Word||b.Word, a.PY||b.PY, cast(a.YD as text)||cast(b.YD as text), a.PY1||b.PY1, "
-                          "a.wuxing||b.wuxing, a.strokes+b.strokes, a.fnORln||b.fnORln, a.sex||b.sex, a.xiong+b.xiong "
-                          "from tWord a, tWord b where ")
-           + where);
+    d.exec(bench::sqliteAloneStatement(any));
     const double inserted = t.elapsed() / 1000.0;
     d.exec(QStringLiteral("create index tName_Name_py on tName(Name, py)"));
     const double total = t.elapsed() / 1000.0;

@@ -139,10 +139,7 @@ Took sqliteAlone(const QString& path)
     const double cpu = cpuSeconds();
     t.start();
     d.exec(QStringLiteral("drop index if exists tName_Name_py"));
-    d.exec(QStringLiteral("insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select "
-                          "a.Word||b.Word, a.PY||b.PY, cast(a.YD as text)||cast(b.YD as text), a.PY1||b.PY1, "
-                          "a.wuxing||b.wuxing, a.strokes+b.strokes, a.fnORln||b.fnORln, a.sex||b.sex, a.xiong+b.xiong "
-                          "from tWord a, tWord b where a.yd=2 and a.xiong='0' and b.yd=1 and b.xiong='0'"));
+    d.exec(bench::sqliteAloneStatement(false));
     d.exec(QStringLiteral("create index tName_Name_py on tName(Name, py)"));
     return {seconds(t), cpuSeconds() - cpu};
 }

@@ -19,6 +19,19 @@ inline double rssMb()
     return 0;
 }
 
+// SQLite alone: the names of a default run (first tone 2, second tone 1,
+// "去凶"), or of every combination, in one statement without the score; the
+// baseline of the runs' benches, which then make the index (Name, py).
+inline QString sqliteAloneStatement(bool everyCombination)
+{
+    return QStringLiteral("insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) select "
+                          "a.Word||b.Word, a.PY||b.PY, cast(a.YD as text)||cast(b.YD as text), a.PY1||b.PY1, "
+                          "a.wuxing||b.wuxing, a.strokes+b.strokes, a.fnORln||b.fnORln, a.sex||b.sex, a.xiong+b.xiong "
+                          "from tWord a, tWord b where ")
+        + (everyCombination ? QStringLiteral("1=1")
+                            : QStringLiteral("a.yd=2 and a.xiong='0' and b.yd=1 and b.xiong='0'"));
+}
+
 inline void print(const char* what, double value, const char* unit)
 {
     std::printf("%-58s %12.3f %s\n", what, value, unit);
