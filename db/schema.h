@@ -35,6 +35,10 @@ inline const QString nameListIndex = QStringLiteral("tName_Name_py");   // serve
 // read from the index alone (the cursor then sorts by the score only).
 QString createNameListIndexSql();
 
+// Removes the names of the session (the rows of tName): the close does so
+// before it compacts the file, which then shrinks back.
+void emptyNameList(Database& db);
+
 // A table or column name as an SQL identifier, quoted.
 QString quotedName(const QString& name);
 

@@ -324,6 +324,11 @@ PoemSource poemSource(db::Database& db, qint64 poemLine)
     return s;
 }
 
+int poemRowsOfName(db::Database& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("select count(*) from tName where Name=? and PoemLine is not null"), {name}).toInt();
+}
+
 QList<int> namePlaces(const QString& line, const QString& name)
 {
     // One character of the name after another, each at its earliest place

@@ -45,6 +45,10 @@ const QString wholeList = QStringLiteral("select * from tName ");
 
 } // namespace
 
+ListStatement wholeListStatement() { return {wholeList, {}}; }
+
+ListStatement listAfterRunStatement() { return {QStringLiteral("select * from tName order by Name,py"), {}}; }
+
 ListStatement searchStatement(const QString& text)
 {
     return {wholeList + condition(QStringLiteral("'")), {text}};
