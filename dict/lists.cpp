@@ -1,18 +1,12 @@
 #include "lists.h"
 
+#include "characters.h"
 #include "error.h"
 #include "textlist.h"
 
 namespace dict {
 
 namespace {
-
-bool isHan(char32_t c)
-{
-    return QChar::script(c) == QChar::Script_Han;
-}
-
-QString show(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 // Every character of a plain character list.
 CharMentions readChars(const QString& folder, const QString& name)
