@@ -5,6 +5,7 @@
 #include "analysissections.h"
 #include "analysispage.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include "generate/poetry.h"
 #include "generate/surnameprofile.h"
 #include "namelist.h"
@@ -82,7 +83,7 @@ void NameAnalysis::update()
     // Shown on the page rather than in a box: this runs at every step
     // through the list.
     try {
-        const QString given = names_.text(QStringLiteral("Name"));
+        const QString given = names_.text(db::names::col::Name);
         if (!wugeTables_)
             wugeTables_ = analysis::WuGeTables::load(db_);
         const analysis::WuGeOutcome outcome =
@@ -112,14 +113,14 @@ QString NameAnalysis::scoreSection(const analysis::WuGeAnalysis& a)
             : analysis::lookUpMainReadings(db_, typed);
         // A run's name carries the readings of its characters; a row whose
         // pinyin does not give them all is read with the main readings.
-        const QString name = names_.text(QStringLiteral("Name"));
-        QList<analysis::CharInfo> given = analysis::lookUpName(db_, name, names_.text(QStringLiteral("PY")));
+        const QString name = names_.text(db::names::col::Name);
+        QList<analysis::CharInfo> given = analysis::lookUpName(db_, name, names_.text(db::names::col::PY));
         if (given.size() != name.toUcs4().size())
             given = analysis::lookUpMainReadings(db_, name);
         const analysis::Score score =
             analysis::scoreName({surname, given, analysis::wugeClasses(a), choice.sex()}, *badSounds_);
         const db::Query& list = names_.cursor();
-        return scoreHtml(score, list.hasField(QStringLiteral("score")) ? list.value(QStringLiteral("score")) : QVariant());
+        return scoreHtml(score, list.hasField(db::names::col::score) ? list.value(db::names::col::score) : QVariant());
     } catch (const std::exception& e) {
         return QStringLiteral("<p>评分算不出来：%1</p>").arg(QString::fromUtf8(e.what()).toHtmlEscaped());
     }
@@ -130,15 +131,15 @@ QString NameAnalysis::poemSection()
 {
     try {
         const db::Query& list = names_.cursor();
-        if (!list.hasField(QStringLiteral("PoemLine")))
+        if (!list.hasField(db::names::col::PoemLine))
             return QString();
-        const QVariant line = list.value(QStringLiteral("PoemLine"));
+        const QVariant line = list.value(db::names::col::PoemLine);
         if (line.isNull())
             return QString();
         const generate::PoemSource source = generate::poemSource(db_, line.toLongLong());
         if (!source.found)
             return QString();
-        const QString name = list.text(QStringLiteral("Name"));
+        const QString name = list.text(db::names::col::Name);
         return poemSectionHtml(source, name, qMax(0, generate::poemRowsOfName(db_, name) - 1));
     } catch (const std::exception& e) {
         return QStringLiteral("<p>出处读不出来：%1</p>").arg(QString::fromUtf8(e.what()).toHtmlEscaped());
@@ -149,7 +150,7 @@ QString NameAnalysis::chosenElementsSection() const
 {
     if (chosen_.isEmpty())
         return QString();
-    return chosenElementsHtml(chosen_, names_.text(QStringLiteral("wuxing")));
+    return chosenElementsHtml(chosen_, names_.text(db::names::col::wuxing));
 }
 
 } // namespace app

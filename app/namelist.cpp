@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include "generate/poetry.h"
 #include "list/details.h"
 #include "list/namelistmodel.h"
@@ -62,9 +63,9 @@ void NameList::showDetails(list::DetailsView& view) { list::showDetails(list_, r
 QString NameList::poemSourceLine()
 {
     try {
-        if (!hasCurrentRow() || !list_.hasField(QStringLiteral("PoemLine")))
+        if (!hasCurrentRow() || !list_.hasField(db::names::col::PoemLine))
             return QString();
-        const QVariant line = list_.value(QStringLiteral("PoemLine"));
+        const QVariant line = list_.value(db::names::col::PoemLine);
         if (line.isNull())
             return QString();
         const generate::PoemSource source = generate::poemSource(db_, line.toLongLong());

@@ -6,6 +6,7 @@
 
 #include "birthchoice.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include "importpage.h"
 #include "list/namegrid.h"
 #include "list/plainmemo.h"
@@ -161,7 +162,7 @@ void TFName::suiButton6Click()
 {
     guarded([this] {
         if (web_->hasAnalysisSite() && hasCurrentRow())
-            web_->openFiveGridPage(suiEdit1->text(), ADOQuery2->text(QStringLiteral("Name")));
+            web_->openFiveGridPage(suiEdit1->text(), ADOQuery2->text(db::names::col::Name));
         analysis_->showPage();
     });
 }
@@ -179,7 +180,7 @@ void TFName::N7Click()
 {
     guarded([this] {
         if (hasCurrentRow())
-            web_->openDomainPage(ADOQuery2->text(QStringLiteral("py1")), QStringLiteral(".com"));
+            web_->openDomainPage(ADOQuery2->text(db::names::col::PY1), QStringLiteral(".com"));
     });
 }
 
@@ -187,7 +188,7 @@ void TFName::cn1Click()
 {
     guarded([this] {
         if (hasCurrentRow())
-            web_->openDomainPage(ADOQuery2->text(QStringLiteral("py1")), QStringLiteral(".cn"));
+            web_->openDomainPage(ADOQuery2->text(db::names::col::PY1), QStringLiteral(".cn"));
     });
 }
 
