@@ -105,6 +105,19 @@ private slots:
         QVERIFY2(b.reason.contains(QStringLiteral("藏干")), qPrintable(b.reason));
     }
 
+    // What the dialog hands the window, in the window's words.
+    void preferenceText()
+    {
+        ElementPreference p{ElementSet::fromText(QStringLiteral("木水")), ElementSet::fromText(QStringLiteral("火金")), false};
+        QCOMPARE(p.text(), QStringLiteral("喜 木、水；忌 金、火"));
+        p.avoided = {};
+        QCOMPARE(p.text(), QStringLiteral("喜 木、水"));
+        p.strict = true;
+        QCOMPARE(p.text(), QStringLiteral("只留 木、水"));
+        QVERIFY(!p.isEmpty());
+        QVERIFY(ElementPreference().isEmpty());
+    }
+
     void nameFit_data()
     {
         QTest::addColumn<QString>("nameElements");
