@@ -107,7 +107,7 @@ std::optional<NearTerm> nearTermOf(Calendar& calendar, const QDateTime& birth, Z
         // A minute past the instant on the other side, clear of its second.
         const QDateTime other = at.addSecs(apart > 0 ? 60 : -60);
         const Calendar::Pillars p = calendar.pillars(momentOf(other.date(), other.time()), zi);
-        return NearTerm{jie->name, at, apart, pillarOf(p.year), pillarOf(p.month)};
+        return NearTerm{jie->name, at, apart, pillarOf(p.year), pillarOf(p.month), QString()};
     }
     return std::nullopt;
 }
@@ -205,8 +205,10 @@ Chart makeChart(Calendar& calendar, const BirthInput& in)
         c.day = pillarOf(atSun.day);
         c.hour = pillarOf(atSun.hour);
         c.nearTerm = nearTermOf(calendar, beijing, in.zi);
-        if (c.nearTerm)
-            c.notes << nearTermNote(c, *c.nearTerm);
+        if (c.nearTerm) {
+            c.nearTerm->note = nearTermNote(c, *c.nearTerm);
+            c.notes << c.nearTerm->note;
+        }
         if (local.date() != c.date)
             c.notes << QStringLiteral("按真太阳时是 %1月%2日 %3，日柱、时柱按这个时间算。")
                            .arg(local.date().month())

@@ -40,6 +40,7 @@ struct NearTerm {
     QDateTime at;           // Beijing time to the second (a plain clock time; its time spec is not used)
     qint64 secondsAfterBirth = 0;   // negative when the term came before the birth
     Pillar year, month;     // the pillars on the other side of the term
+    QString note;           // what the user is told, also among the chart's notes
 };
 
 // The 八字 of a birth time.

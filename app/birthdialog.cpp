@@ -744,7 +744,7 @@ void BirthDialog::showChart(const Chart& c)
     QStringList notes;
     QString termNote;
     for (const QString& n : c.notes) {
-        if (c.nearTerm && n.contains(c.nearTerm->name) && n.contains(QStringLiteral("交节")))
+        if (c.nearTerm && n == c.nearTerm->note)
             termNote = QStringLiteral("注意：") + n;
         else
             notes << QStringLiteral("注：") + n;

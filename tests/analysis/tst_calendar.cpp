@@ -254,6 +254,7 @@ private slots:
             QVERIFY2(got.startsWith(term), qPrintable(got));
             QCOMPARE(c.nearTerm->year.text() + QLatin1Char(' ') + c.nearTerm->month.text(), otherSide);
             QVERIFY(std::abs(c.nearTerm->secondsAfterBirth) <= nearTermSeconds);
+            QVERIFY(c.notes.contains(c.nearTerm->note));
         } else {
             QVERIFY2(!notes.contains(QStringLiteral("只差")), qPrintable(notes));
         }
