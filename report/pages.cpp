@@ -19,10 +19,12 @@ namespace report {
 
 QStringList fontFamilies()
 {
-    // fonts-wqy-microhei is a dependency of the package; the others are
-    // TrueType CJK fonts a system may have instead.
-    return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
-            QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UKai CN")};
+    // fonts-droid-fallback is a dependency of the package; the others are
+    // TrueType CJK fonts a system may have besides. Droid Sans Fallback has
+    // no Latin letters: pinyin and figures come from the system's sans-serif
+    // font (DejaVu Sans on Debian), TrueType too.
+    return {QStringLiteral("Droid Sans Fallback"), QStringLiteral("WenQuanYi Micro Hei"),
+            QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")};
 }
 
 QFont reportFont(double pointSize)

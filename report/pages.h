@@ -19,9 +19,9 @@ namespace report {
 // The families the report's text asks for, best first: TrueType fonts
 // that Debian ships, whose character maps give each glyph one character, so
 // that the PDF's text can be read back (searched, copied, pdftotext). In
-// the OpenType CJK fonts the radicals 金, 木, 大 … share their glyphs with
-// code points of the Kangxi radicals block, and Qt's PDF writer names such a
-// glyph by the lowest code point: 大吉 would read back as ⼤吉.
+// the OpenType Noto CJK fonts the characters 金, 木, 大 … share their glyphs
+// with code points of the Kangxi radicals block, and Qt's PDF writer names
+// such a glyph by the lowest code point: 大吉 would read back as ⼤吉.
 QStringList fontFamilies();
 // The report's font at `pointSize`.
 QFont reportFont(double pointSize = 10);

@@ -219,7 +219,7 @@ private slots:
     void fontIsATrueTypeCjkFont()
     {
         // What the offscreen platform finds is what the PDF embeds: a font
-        // of the list (fonts-wqy-microhei, which install-deps installs),
+        // of the list (fonts-droid-fallback, which install-deps installs),
         // never a fallback whose text reads back wrong.
         const QFontInfo info(reportFont());
         QVERIFY2(fontFamilies().contains(info.family()), qPrintable(info.family()));
