@@ -43,7 +43,7 @@ namespace {
 
 const QColor ink(0x22, 0x22, 0x22);
 const QColor grey(0x6b, 0x6b, 0x6b);
-const QColor rule(0xc8, 0xc8, 0xc8);
+const QColor ruleColour(0xc8, 0xc8, 0xc8);
 const QColor track(0xe8, 0xe8, 0xe8);
 const QColor scoreBar(0x3b, 0x7d, 0xd8);
 
@@ -172,7 +172,7 @@ public:
         labelWidth_ = sheet.mm(13);
         contentLeft_ = labelWidth_;
         contentWidth_ = sheet.width - labelWidth_;
-        gap_ = sheet.mm(2.2);
+        gap_ = sheet.mm(1.6);
     }
 
     double gap() const { return gap_; }
@@ -182,18 +182,18 @@ public:
         return [this](QPainter* p, double top) {
             const Sheet& s = sheet_;
             double y = top;
-            y += drawLine(p, s, s.font(22), ink, 0, y, reportTitle(report_));
+            y += drawLine(p, s, s.font(20), ink, 0, y, reportTitle(report_));
             QStringList facts;
             if (report_.date.isValid())
                 facts << dateText(report_.date);
             facts << QStringLiteral("共 %1 个名字").arg(report_.names.size());
-            y += drawLine(p, s, s.font(10.5), grey, 0, y, facts.join(QStringLiteral(" · ")));
             if (!report_.birthProposal.isEmpty())
-                y += drawLine(p, s, s.font(10.5), ink, 0, y, report_.birthProposal);
+                facts << report_.birthProposal;
+            y += drawLine(p, s, s.font(10.5), grey, 0, y, facts.join(QStringLiteral(" · ")));
             if (report_.names.isEmpty())
                 y += drawLine(p, s, s.font(10.5), ink, 0, y + s.mm(4), QStringLiteral("名单里没有名字。"))
                      + s.mm(4);
-            return y - top + s.mm(3);
+            return y - top + s.mm(2);
         };
     }
 
@@ -235,11 +235,11 @@ private:
         return [this, &name](QPainter* p, double top) {
             const Sheet& s = sheet_;
             if (p) {
-                p->setPen(QPen(rule, s.mm(0.3)));
+                p->setPen(QPen(ruleColour, s.mm(0.3)));
                 p->drawLine(QPointF(0, top), QPointF(s.width, top));
             }
             double y = top + s.mm(2);
-            const QFont big = s.font(30);
+            const QFont big = s.font(28);
             const QFont scoreFont = s.font(18);
             const double nameHeight = s.metrics(big).lineSpacing();
             drawLine(p, s, big, ink, 0, y, name.fullName);
@@ -248,7 +248,7 @@ private:
             drawLine(p, s, scoreFont, scoreBar, 0, scoreTop, QStringLiteral("评分 %1").arg(name.total),
                      Qt::AlignRight, s.width);
             y += nameHeight;
-            y += drawLine(p, s, s.font(13), ink, 0, y, name.pinyin);
+            y += drawLine(p, s, s.font(12), ink, 0, y, name.pinyin);
             return y - top;
         };
     }
@@ -257,7 +257,7 @@ private:
     {
         return [this, &name](QPainter* p, double top) {
             const Sheet& s = sheet_;
-            const QFont charFont = s.font(12);
+            const QFont charFont = s.font(11);
             const QFont textFont = s.font(10);
             const double charWidth = s.mm(8);
             label(p, top + s.mm(0.6), QStringLiteral("字义"));
@@ -283,7 +283,7 @@ private:
             const QFont titleFont = s.font(9.5);
             const QFont figureFont = s.font(9.5);
             const QFont noteFont = s.font(8.5);
-            const double rowHeight = std::max(s.mm(5), s.lineHeight(titleFont));
+            const double rowHeight = std::max(s.mm(4.6), s.lineHeight(titleFont));
             const double titleWidth = s.mm(20);
             const double barWidth = s.mm(48);
             const double figureWidth = s.mm(15);
@@ -333,9 +333,9 @@ private:
     {
         const Sheet& s = sheet_;
         const QFont headFont = s.font(8.5);
-        const QFont cellFont = s.font(9.5);
+        const QFont cellFont = s.font(9);
         const QFont noteFont = s.font(8.5);
-        const double rowHeight = std::max(s.mm(4.8), s.lineHeight(cellFont));
+        const double rowHeight = std::max(s.mm(4.4), s.lineHeight(cellFont));
         // 格 | 数 | 五行 | 吉凶 | 含义
         const double x0 = contentLeft_;
         const double x1 = x0 + s.mm(11);
@@ -357,13 +357,16 @@ private:
         drawLine(p, s, headFont, grey, x3, y, QStringLiteral("吉凶"));
         drawLine(p, s, headFont, grey, x4, y, QStringLiteral("含义"));
         y += rowHeight;
-        const auto ruleAt = [&](double at) {
+        // A rule under the titles and one above 三才, below the line's
+        // descent.
+        const auto drawRule = [&] {
             if (p) {
-                p->setPen(QPen(rule, s.mm(0.2)));
-                p->drawLine(QPointF(x0, at), QPointF(x0 + width, at));
+                p->setPen(QPen(ruleColour, s.mm(0.2)));
+                p->drawLine(QPointF(x0, y), QPointF(x0 + width, y));
             }
+            y += s.mm(0.5);
         };
-        ruleAt(y - s.mm(0.8));
+        drawRule();
         for (const GridRow& row : wuge.grids) {
             drawLine(p, s, cellFont, ink, x0, y, row.grid);
             drawLine(p, s, cellFont, ink, x1, y, QString::number(row.number));
@@ -372,7 +375,7 @@ private:
             drawLine(p, s, cellFont, ink, x4, y, s.elided(row.meaning, cellFont, meaningWidth));
             y += rowHeight;
         }
-        ruleAt(y - s.mm(0.8));
+        drawRule();
         drawLine(p, s, cellFont, ink, x0, y, QStringLiteral("三才"));
         drawLine(p, s, cellFont, ink, x1, y, wuge.sanCai);
         drawLine(p, s, cellFont, ink, x3, y, wuge.sanCaiLuck);
@@ -408,7 +411,7 @@ private:
                 const double centre = left + slot * (double(i) + 0.5);
                 const double h = barArea * e.count / most;
                 if (p) {
-                    p->setPen(QPen(rule, s.mm(0.2)));
+                    p->setPen(QPen(ruleColour, s.mm(0.2)));
                     p->drawLine(QPointF(centre - slot / 2 + s.mm(0.5), baseline),
                                 QPointF(centre + slot / 2 - s.mm(0.5), baseline));
                     if (h > 0) {
