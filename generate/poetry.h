@@ -106,6 +106,10 @@ struct PoemSource {
 };
 PoemSource poemSource(db::Database& db, qint64 poemLine);
 
+// How many names of the list (tName) are `name` from a poem: one for each
+// line that gives it.
+int poemRowsOfName(db::Database& db, const QString& name);
+
 // Where the characters of `name` stand in `line`, in reading order (the
 // earliest such places), to highlight them; empty when the line does not
 // hold them in that order. Places are indexes into the QString: a character

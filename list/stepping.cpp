@@ -1,6 +1,7 @@
 #include "stepping.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 #include "text/characters.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,7 @@
 namespace list {
 
 namespace {
-QString firstCharacterOfName(const db::Query& list) { return text::firstCharacter(list.text(QStringLiteral("Name"))); }
+QString firstCharacterOfName(const db::Query& list) { return text::firstCharacter(list.text(db::names::col::Name)); }
 
 // Steps forward or back until the name begins with another character than
 // the current one, or the list's end or start.
@@ -39,11 +40,11 @@ void nextSound(db::Query& list, db::Query& lookup, const std::function<void()>& 
         return;
     const QString c = firstCharacterOfName(list);
     lookup.close();
-    lookup.setSql(QStringLiteral("select * from tWord where Word =?"), {c});
+    lookup.setSql(QStringLiteral("select * from %1 where Word =?").arg(db::names::tWord), {c});
     lookup.open();
-    const QString p = lookup.text(QStringLiteral("py1"));
+    const QString p = lookup.text(db::names::col::PY1);
     while (list.isOpen() && !list.eof()) {
-        if (p.isEmpty() || !list.text(QStringLiteral("py1")).contains(p, Qt::CaseSensitive))
+        if (p.isEmpty() || !list.text(db::names::col::PY1).contains(p, Qt::CaseSensitive))
             return;
         processEvents();
         list.next();
