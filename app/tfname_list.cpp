@@ -161,7 +161,7 @@ void TFName::suiButton10Click()
     if (!hasCurrentRow())
         return;
     guarded([this] {
-        list::nextSound(*ADOQuery2, *ADOQuery4, list::throttled([] { QCoreApplication::processEvents(); }));
+        list::nextSound(*ADOQuery2, *ADOQuery4);
     });
 }
 
