@@ -54,10 +54,18 @@ public:
 
     bool isRunning() const { return running_; }
 
-    // A slice now, and the next ones from the event loop.
+    // A slice now, and the next ones from the event loop. A list that
+    // cannot be read ends the jump; the error goes on to whoever reports it.
     void step()
     {
-        if (running_ && slice())
+        bool more = false;
+        try {
+            more = running_ && slice();
+        } catch (...) {
+            end();
+            throw;
+        }
+        if (more)
             timer_.start();
         else
             end();
