@@ -1,22 +1,32 @@
 #include "birthdialog.h"
 
+#include "analysis/clocktime.h"
 #include "analysis/error.h"
 #include "usersettings.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
-#include <QTimeEdit>
-#include <QVBoxLayout>
+#include <QStyle>
+#include <QTimer>
+#include <mutex>
 
 namespace app {
 
@@ -26,19 +36,17 @@ using analysis::BirthInput;
 using analysis::Chart;
 using analysis::Element;
 using analysis::ElementSet;
+using analysis::StrengthReading;
 using analysis::ZiConvention;
 
 namespace {
 
 const QString section = QStringLiteral("birth");
 
-QString countsText(const std::array<int, analysis::elementCount>& n)
-{
-    QStringList parts;
-    for (Element e : allElements)
-        parts << QStringLiteral("%1 %2").arg(analysis::elementChar(e)).arg(n[int(e)]);
-    return parts.join(QStringLiteral("　"));
-}
+// The colours the elements are usually drawn in.
+const QColor barColours[analysis::elementCount] = {QColor(0xC9, 0xA2, 0x27), QColor(0x3A, 0x8F, 0x3A),
+                                                   QColor(0x2F, 0x6F, 0xB5), QColor(0xD0, 0x43, 0x2B),
+                                                   QColor(0xA0, 0x70, 0x3A)};
 
 QString elementsOf(const analysis::Pillar& p)
 {
@@ -63,7 +71,133 @@ QLabel* hint(const QString& text)
     return l;
 }
 
+QLabel* wrapped(const char* objectName)
+{
+    auto* l = new QLabel;
+    l->setObjectName(QString::fromLatin1(objectName));
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+// A label that names the control beside it, for the eye and for the
+// accessibility tree alike.
+QLabel* labelFor(const QString& text, QWidget* control)
+{
+    auto* l = new QLabel(text);
+    l->setBuddy(control);
+    control->setAccessibleName(QString(text).remove(QStringLiteral("：")));
+    return l;
+}
+
+// The window's font is set in pixels, where pointSizeF() is -1.
+QFont scaledFont(const QFont& f, double factor)
+{
+    QFont big = f;
+    if (f.pixelSize() > 0)
+        big.setPixelSize(qRound(f.pixelSize() * factor));
+    else
+        big.setPointSizeF(f.pointSizeF() * factor);
+    return big;
+}
+
+// ElementBars to the accessibility tree: static text whose name is what the
+// bars show.
+class ElementBarsAccessible : public QAccessibleWidget {
+public:
+    explicit ElementBarsAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const ElementBars*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* elementBarsFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ElementBars::staticMetaObject.className()) && object && object->isWidgetType())
+        return new ElementBarsAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
+
+// ------------------------------------------------------------ ElementBars
+
+ElementBars::ElementBars(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(elementBarsFactory); });
+    setAccessibleName(caption);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ElementBars::setBars(const std::array<int, analysis::elementCount>& values,
+                          const std::array<QString, analysis::elementCount>& texts)
+{
+    values_ = values;
+    texts_ = texts;
+    updateGeometry();
+    update();
+    QAccessibleEvent e(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&e);
+}
+
+void ElementBars::clear() { setBars({}, {}); }
+
+QString ElementBars::text() const
+{
+    QStringList parts;
+    for (Element e : allElements)
+        if (!texts_[int(e)].isEmpty())
+            parts << QString(analysis::elementChar(e)) + QLatin1Char(' ') + texts_[int(e)];
+    return parts.isEmpty() ? caption_ : caption_ + QStringLiteral("：") + parts.join(QStringLiteral("、"));
+}
+
+QSize ElementBars::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    int textWidth = fm.horizontalAdvance(QStringLiteral("00（含藏干 00）"));
+    for (const QString& t : texts_)
+        textWidth = std::max(textWidth, fm.horizontalAdvance(t));
+    return {fm.horizontalAdvance(QStringLiteral("金")) + 8 + fm.height() * 8 + 6 + textWidth,
+            analysis::elementCount * (fm.height() + 4)};
+}
+
+QSize ElementBars::minimumSizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {fm.height() * 8, analysis::elementCount * (fm.height() + 4)};
+}
+
+void ElementBars::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int row = fm.height() + 4;
+    const int labelWidth = fm.horizontalAdvance(QStringLiteral("金")) + 8;
+    int textWidth = 0;
+    for (const QString& t : texts_)
+        textWidth = std::max(textWidth, fm.horizontalAdvance(t));
+    const int barSpace = std::max(fm.height() * 2, width() - labelWidth - textWidth - 6);
+    const int most = std::max(1, *std::max_element(values_.begin(), values_.end()));
+    const QColor textColour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    for (Element e : allElements) {
+        const int i = int(e);
+        const int y = i * row;
+        p.setPen(textColour);
+        p.drawText(QRect(0, y, labelWidth, row), Qt::AlignVCenter | Qt::AlignLeft, QString(analysis::elementChar(e)));
+        const int length = values_[i] * barSpace / most;
+        QColor c = barColours[i];
+        if (!isEnabled())
+            c.setAlpha(90);
+        p.fillRect(QRect(labelWidth, y + 3, length, row - 6), c);
+        p.drawText(QRect(labelWidth + length + 6, y, width(), row), Qt::AlignVCenter | Qt::AlignLeft, texts_[i]);
+    }
+}
+
+// ------------------------------------------------------------ BirthDialog
 
 BirthDialog::BirthDialog(analysis::Calendar& calendar, const QString& settingsFile, ElementSet chosen,
                          QWidget* parent)
@@ -73,16 +207,107 @@ BirthDialog::BirthDialog(analysis::Calendar& calendar, const QString& settingsFi
     setWindowTitle(QStringLiteral("生辰分字"));
     buildControls();
     recall();
+    fitToScreen();
 }
 
 void BirthDialog::buildControls()
 {
-    auto* whole = new QVBoxLayout(this);
-    // The dialog takes the size its content needs, also when a chart with
-    // notes follows one without.
-    whole->setSizeConstraint(QLayout::SetFixedSize);
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("birthContent"));
+    auto* inner = new QVBoxLayout(content_);
 
-    // ---- the birth time
+    messageLabel = new QLabel;
+    messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    messageLabel->setWordWrap(true);
+    messageLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    messageLabel->hide();
+    staleLabel = new QLabel(QStringLiteral("出生时间改过了：下面还是改动之前的八字。按“排八字”重新排。"));
+    staleLabel->setObjectName(QStringLiteral("staleLabel"));
+    staleLabel->setWordWrap(true);
+    staleLabel->setStyleSheet(
+        QStringLiteral("color: #7a4a00; background: #fff1c2; border: 1px solid #e0b000; padding: 4px;"));
+    staleLabel->hide();
+
+    // Two columns where the screen is wide enough (fitToScreen): the birth
+    // time and its chart, then the strength and the choice.
+    leftColumn_ = new QWidget;
+    auto* left = new QVBoxLayout(leftColumn_);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(buildBirthGroup());
+    left->addWidget(messageLabel);
+    left->addWidget(staleLabel);
+    left->addWidget(buildChartGroup());
+    left->addStretch();
+    rightColumn_ = new QWidget;
+    auto* right = new QVBoxLayout(rightColumn_);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(buildStrengthGroup());
+    right->addWidget(buildChoiceGroup());
+    right->addStretch();
+    columns_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    columns_->addWidget(leftColumn_, 0, Qt::AlignTop | Qt::AlignHCenter);
+    columns_->addWidget(rightColumn_, 0, Qt::AlignTop | Qt::AlignHCenter);
+    inner->addLayout(columns_);
+    inner->addStretch();
+
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName(QStringLiteral("birthScroll"));
+    scroll_->setWidget(content_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* buttons = new QDialogButtonBox;
+    buttons_ = buttons;
+    applyButton = buttons->addButton(QStringLiteral("按此选字"), QDialogButtonBox::AcceptRole);
+    applyButton->setObjectName(QStringLiteral("applyButton"));
+    closeButton = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(scroll_, 1);
+    whole->addWidget(buttons);
+
+    connect(gregorianButton, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            switchCalendar(false);
+    });
+    connect(lunarButton, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            switchCalendar(true);
+    });
+    connect(yearBox, &QSpinBox::valueChanged, this, &BirthDialog::markStale);
+    connect(monthBox, &QComboBox::currentIndexChanged, this, &BirthDialog::markStale);
+    connect(dayBox, &QComboBox::currentIndexChanged, this, &BirthDialog::markStale);
+    connect(leapBox, &QCheckBox::toggled, this, &BirthDialog::markStale);
+    connect(timeEdit, &QLineEdit::textChanged, this, [this] {
+        showTimeReading();
+        markStale();
+    });
+    connect(hourUnknownBox, &QCheckBox::toggled, this, [this](bool unknown) {
+        timeEdit->setDisabled(unknown);
+        showTimeReading();
+        markStale();
+    });
+    connect(longitudeEdit, &QLineEdit::textChanged, this, &BirthDialog::markStale);
+    connect(ziBox, &QComboBox::currentIndexChanged, this, &BirthDialog::markStale);
+    connect(computeButton, &QPushButton::clicked, this, [this] { compute(); });
+    connect(applyButton, &QPushButton::clicked, this, [this] {
+        if (!isResultCurrent() || chosen().isEmpty())
+            return;
+        const analysis::ElementPreference p = preference();
+        emit preferenceChosen(p);
+        if (p.strict)
+            emit elementsChosen(p.preferred);
+        accept();
+    });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    applyFonts();
+    clearResult();
+}
+
+QWidget* BirthDialog::buildBirthGroup()
+{
     auto* birth = new QGroupBox(QStringLiteral("出生时间"));
     auto* g = new QGridLayout(birth);
     gregorianButton = new QRadioButton(QStringLiteral("公历"));
@@ -102,11 +327,14 @@ void BirthDialog::buildControls()
     yearBox->setRange(1, 9999);   // a year out of 1900–2100 gets a message rather than being clamped
     yearBox->setSuffix(QStringLiteral(" 年"));
     yearBox->setValue(QDate::currentDate().year());
+    yearBox->setAccessibleName(QStringLiteral("出生年份"));
     monthBox = new QComboBox;
     monthBox->setObjectName(QStringLiteral("monthBox"));
+    monthBox->setAccessibleName(QStringLiteral("出生月份"));
     dayBox = new QComboBox;
     dayBox->setObjectName(QStringLiteral("dayBox"));
     dayBox->setMaxVisibleItems(16);
+    dayBox->setAccessibleName(QStringLiteral("出生日"));
     leapBox = new QCheckBox(QStringLiteral("闰月"));
     leapBox->setObjectName(QStringLiteral("leapBox"));
     auto* date = new QHBoxLayout;
@@ -115,67 +343,72 @@ void BirthDialog::buildControls()
     date->addWidget(dayBox);
     date->addWidget(leapBox);
     date->addStretch();
-    g->addWidget(new QLabel(QStringLiteral("日期：")), 1, 0);
+    auto* dateLabel = new QLabel(QStringLiteral("日期："));
+    dateLabel->setBuddy(yearBox);
+    g->addWidget(dateLabel, 1, 0);
     g->addLayout(date, 1, 1);
     setCalendarShown(false);
     monthBox->setCurrentIndex(QDate::currentDate().month() - 1);
     dayBox->setCurrentIndex(QDate::currentDate().day() - 1);
 
-    timeEdit = new QTimeEdit(QTime(12, 0));
+    timeEdit = new QLineEdit(QStringLiteral("12:00"));
     timeEdit->setObjectName(QStringLiteral("timeEdit"));
-    timeEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    timeEdit->setPlaceholderText(QStringLiteral("例如 08:30"));
+    timeEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("8点30分 00")) + 16);
+    timeEdit->setToolTip(QStringLiteral("24 小时制，写法随意：0830、8:30、20:15、2015、8点半；只填小时（15）就按整点（15:00）算"));
+    timeReadingLabel = new QLabel;
+    timeReadingLabel->setObjectName(QStringLiteral("timeReadingLabel"));
+    timeReadingLabel->setStyleSheet(QStringLiteral("color: #555;"));
     hourUnknownBox = new QCheckBox(QStringLiteral("时辰不详"));
     hourUnknownBox->setObjectName(QStringLiteral("hourUnknownBox"));
     auto* time = new QHBoxLayout;
     time->addWidget(timeEdit);
+    time->addWidget(timeReadingLabel);
     time->addWidget(hourUnknownBox);
-    time->addWidget(hint(QStringLiteral("北京时间，如出生证所记；时辰不详只排年、月、日三柱。")), 1);
-    g->addWidget(new QLabel(QStringLiteral("时间：")), 2, 0);
+    time->addStretch();
+    g->addWidget(labelFor(QStringLiteral("时间："), timeEdit), 2, 0);
     g->addLayout(time, 2, 1);
+    g->addWidget(hint(QStringLiteral("北京时间，如出生证所记，24 小时制：0830、8:30、20:15、2015 都行；"
+                                     "只填小时按整点算。时辰不详只排年、月、日三柱。")),
+                 3, 1);
 
     longitudeEdit = new QLineEdit;
     longitudeEdit->setObjectName(QStringLiteral("longitudeEdit"));
     longitudeEdit->setPlaceholderText(QStringLiteral("可不填，例如 116.4"));
     longitudeEdit->setMaximumWidth(160);
-    g->addWidget(new QLabel(QStringLiteral("出生地经度：")), 3, 0);
-    g->addWidget(longitudeEdit, 3, 1);
+    g->addWidget(labelFor(QStringLiteral("出生地经度："), longitudeEdit), 4, 0);
+    g->addWidget(longitudeEdit, 4, 1);
     g->addWidget(hint(QStringLiteral("不填就按北京时间排，不作真太阳时修正。填了，日柱、时柱按出生地的真太阳时"
                                      "（经度每差 1 度差 4 分钟，另加均时差）；年柱、月柱总按节气交接的时刻。")),
-                 4, 1);
+                 5, 1);
 
     ziBox = new QComboBox;
     ziBox->setObjectName(QStringLiteral("ziBox"));
     ziBox->addItem(QStringLiteral("23:00–23:59 为晚子时，日柱仍算当天"));
     ziBox->addItem(QStringLiteral("23:00 起就算第二天（子初换日）"));
-    g->addWidget(new QLabel(QStringLiteral("子时：")), 5, 0);
-    g->addWidget(ziBox, 5, 1, Qt::AlignLeft);
-    g->addWidget(hint(QStringLiteral("0:00–0:59 为早子时，两种算法都算新的一天。")), 6, 1);
+    g->addWidget(labelFor(QStringLiteral("子时："), ziBox), 6, 0);
+    g->addWidget(ziBox, 6, 1, Qt::AlignLeft);
+    g->addWidget(hint(QStringLiteral("0:00–0:59 为早子时，两种算法都算新的一天。")), 7, 1);
 
     computeButton = new QPushButton(QStringLiteral("排八字"));
     computeButton->setObjectName(QStringLiteral("computeButton"));
     computeButton->setDefault(true);
-    g->addWidget(computeButton, 7, 1, Qt::AlignLeft);
-    whole->addWidget(birth);
+    g->addWidget(computeButton, 8, 1, Qt::AlignLeft);
+    g->setColumnStretch(1, 1);
+    return birth;
+}
 
-    messageLabel = new QLabel;
-    messageLabel->setObjectName(QStringLiteral("messageLabel"));
-    messageLabel->setWordWrap(true);
-    messageLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
-    messageLabel->hide();
-    whole->addWidget(messageLabel);
-
-    // ---- the chart
+QWidget* BirthDialog::buildChartGroup()
+{
     auto* chart = new QGroupBox(QStringLiteral("八字"));
+    resultGroups_[0] = chart;
     auto* c = new QGridLayout(chart);
     const QStringList titles{QStringLiteral("年柱"), QStringLiteral("月柱"), QStringLiteral("日柱"), QStringLiteral("时柱")};
-    QFont big = font();
-    big.setPointSizeF(big.pointSizeF() * 1.8);
     for (int i = 0; i < 4; ++i) {
         auto* title = new QLabel(titles[i]);
         title->setAlignment(Qt::AlignCenter);
         pillarLabels[i] = new QLabel;
         pillarLabels[i]->setObjectName(QStringLiteral("pillarLabel%1").arg(i));
-        pillarLabels[i]->setFont(big);
         pillarLabels[i]->setAlignment(Qt::AlignCenter);
         pillarLabels[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         elementLabels[i] = new QLabel;
@@ -185,69 +418,152 @@ void BirthDialog::buildControls()
         c->addWidget(pillarLabels[i], 1, i);
         c->addWidget(elementLabels[i], 2, i);
     }
-    detailsLabel = new QLabel;
-    detailsLabel->setObjectName(QStringLiteral("detailsLabel"));
-    detailsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    c->addWidget(detailsLabel, 3, 0, 1, 4);
-    notesLabel = new QLabel;
-    notesLabel->setObjectName(QStringLiteral("notesLabel"));
-    notesLabel->setWordWrap(true);
-    notesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    c->addWidget(notesLabel, 4, 0, 1, 4);
-    whole->addWidget(chart);
+    termLabel = wrapped("termLabel");
+    termLabel->setStyleSheet(QStringLiteral("background: #fff1c2; border: 1px solid #e0b000; padding: 4px;"));
+    c->addWidget(termLabel, 3, 0, 1, 4);
+    detailsLabel = wrapped("detailsLabel");
+    c->addWidget(detailsLabel, 4, 0, 1, 4);
+    notesLabel = wrapped("notesLabel");
+    c->addWidget(notesLabel, 5, 0, 1, 4);
+    auto* countTitle = new QLabel(QStringLiteral("另看五行个数（天干与地支本气，括号里连地支藏干一起数）："));
+    countTitle->setWordWrap(true);
+    c->addWidget(countTitle, 6, 0, 1, 4);
+    countBars = new ElementBars(QStringLiteral("五行个数"));
+    countBars->setObjectName(QStringLiteral("countBars"));
+    c->addWidget(countBars, 7, 0, 1, 4);
+    missingLabel = wrapped("missingLabel");
+    c->addWidget(missingLabel, 8, 0, 1, 4);
+    return chart;
+}
 
-    // ---- the proposal
-    auto* pick = new QGroupBox(QStringLiteral("名字宜带的五行"));
+QWidget* BirthDialog::buildStrengthGroup()
+{
+    auto* box = new QGroupBox(QStringLiteral("日主强弱与喜用"));
+    resultGroups_[1] = box;
+    auto* v = new QVBoxLayout(box);
+    strengthLabel = wrapped("strengthLabel");
+    v->addWidget(strengthLabel);
+    explanationLabel = wrapped("explanationLabel");
+    v->addWidget(explanationLabel);
+    v->addWidget(new QLabel(QStringLiteral("五行力量（分）：")));
+    forceBars = new ElementBars(QStringLiteral("五行力量"));
+    forceBars->setObjectName(QStringLiteral("forceBars"));
+    v->addWidget(forceBars);
+    methodLabel = hint(analysis::strengthMethodText());
+    methodLabel->setObjectName(QStringLiteral("methodLabel"));
+    v->addWidget(methodLabel);
+    return box;
+}
+
+QWidget* BirthDialog::buildChoiceGroup()
+{
+    auto* pick = new QGroupBox(QStringLiteral("名字宜带的五行（喜用）"));
+    resultGroups_[2] = pick;
     auto* p = new QVBoxLayout(pick);
     auto* boxes = new QHBoxLayout;
     for (Element e : allElements) {
         auto* b = new QCheckBox(QString(analysis::elementChar(e)));
         b->setObjectName(QStringLiteral("elementBox%1").arg(int(e)));
+        b->setAccessibleName(QStringLiteral("名字宜带%1").arg(analysis::elementChar(e)));
         elementBoxes[int(e)] = b;
         boxes->addWidget(b);
-        connect(b, &QCheckBox::toggled, this, &BirthDialog::updateApply);
+        connect(b, &QCheckBox::toggled, this, &BirthDialog::updateChoice);
     }
     boxes->addStretch();
     p->addLayout(boxes);
-    proposalLabel = new QLabel;
-    proposalLabel->setObjectName(QStringLiteral("proposalLabel"));
-    proposalLabel->setWordWrap(true);
+    avoidLabel = wrapped("avoidLabel");
+    p->addWidget(avoidLabel);
+    proposalLabel = wrapped("proposalLabel");
     p->addWidget(proposalLabel);
-    p->addWidget(hint(QStringLiteral("说明：命理各家说法不一。这里只是把八字里五行各有几个简单数一数，"
-                                     "缺的（不缺时取最少的）建议名字带上，仅供参考，不是定论；上面的五个框可以自己改。")));
-    whole->addWidget(pick);
 
-    auto* buttons = new QDialogButtonBox;
-    applyButton = buttons->addButton(QStringLiteral("按此选字"), QDialogButtonBox::AcceptRole);
-    applyButton->setObjectName(QStringLiteral("applyButton"));
-    applyButton->setToolTip(QStringLiteral("关闭本窗口，勾选“去金”…“去土”，下次生成只留所选五行的字"));
-    closeButton = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    whole->addWidget(buttons);
+    preferButton = new QRadioButton(QStringLiteral("优先带这些五行的字（默认）"));
+    preferButton->setObjectName(QStringLiteral("preferButton"));
+    strictButton = new QRadioButton(QStringLiteral("只留这些五行的字"));
+    strictButton->setObjectName(QStringLiteral("strictButton"));
+    auto* way = new QButtonGroup(this);   // apart from the calendar's pair
+    way->addButton(preferButton);
+    way->addButton(strictButton);
+    preferButton->setChecked(true);
+    connect(strictButton, &QRadioButton::toggled, this, &BirthDialog::updateChoice);
+    p->addWidget(new QLabel(QStringLiteral("“按此选字”之后：")));
+    p->addWidget(preferButton);
+    p->addWidget(hint(QStringLiteral("　　名字带喜用的排在前面，带忌的靠后；“去金”…“去土”照旧。")));
+    p->addWidget(strictButton);
+    p->addWidget(hint(QStringLiteral("　　勾上其他五行的“去X”：名字的每个字都只用这些五行，别的字都不要。")));
+    p->addWidget(hint(QStringLiteral("说明：命理各家说法不一，上面只是一种简化算法，仅供参考，不是定论；"
+                                     "五个框可以自己改。")));
+    return pick;
+}
 
-    connect(gregorianButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            switchCalendar(false);
-    });
-    connect(lunarButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            switchCalendar(true);
-    });
-    connect(hourUnknownBox, &QCheckBox::toggled, timeEdit, &QWidget::setDisabled);
-    connect(computeButton, &QPushButton::clicked, this, [this] { compute(); });
-    connect(applyButton, &QPushButton::clicked, this, [this] {
-        if (!hasResult_ || chosen().isEmpty())
-            return;
-        emit elementsChosen(chosen());
-        accept();
-    });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    clearResult();
+void BirthDialog::applyFonts()
+{
+    const QFont big = scaledFont(font(), 1.8);
+    for (QLabel* l : pillarLabels)
+        l->setFont(big);
+    QFont verdict = scaledFont(font(), 1.3);
+    verdict.setBold(true);
+    strengthLabel->setFont(verdict);
+}
+
+// Qt centres a dialog on its parent and keeps it on the screen, but without
+// its own frame: the frame may stick out by a few pixels, or more where the
+// window system adds a title bar late.
+void BirthDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect free = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint to(std::clamp(frame.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())),
+                    std::clamp(frame.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
+    if (to != frame.topLeft())
+        move(to);
+}
+
+void BirthDialog::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        applyFonts();
+}
+
+// Columns of a width that keeps lines readable, side by side where the
+// screen has room for both; the dialog as large as its content within the
+// screen's free area, less room for the window frame. What does not fit
+// scrolls, the buttons stay.
+void BirthDialog::fitToScreen()
+{
+    const QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
+    if (!s)
+        return;
+    const QRect free = s->availableGeometry();
+    const int titleBar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), fontMetrics().height() + 12);
+    const QSize room(free.width() - 16, free.height() - titleBar - 16);
+
+    const int column = 44 * fontMetrics().horizontalAdvance(QChar(u'字'));
+    leftColumn_->setFixedWidth(column);
+    rightColumn_->setFixedWidth(column);
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins inner = content_->layout()->contentsMargins();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int chrome = outer.left() + outer.right() + inner.left() + inner.right() + scrollBar;
+    const bool twoColumns = 2 * column + columns_->spacing() + chrome <= room.width();
+    columns_->setDirection(twoColumns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const int contentWidth = (twoColumns ? 2 * column + columns_->spacing() : column) + inner.left() + inner.right();
+    content_->layout()->invalidate();
+    const int contentHeight = content_->layout()->hasHeightForWidth() ? content_->layout()->totalHeightForWidth(contentWidth)
+                                                                      : content_->sizeHint().height();
+    const QSize wanted(contentWidth + scrollBar + outer.left() + outer.right(),
+                       contentHeight + layout()->spacing() + buttons_->sizeHint().height() + outer.top() + outer.bottom());
+    resize(wanted.boundedTo(room));
 }
 
 // The month and day lists of one calendar, keeping the positions chosen.
 void BirthDialog::setCalendarShown(bool lunar)
 {
+    ++quietInput_;
     const int month = std::max(0, monthBox->currentIndex());
     const int day = std::max(0, dayBox->currentIndex());
     monthBox->clear();
@@ -262,9 +578,11 @@ void BirthDialog::setCalendarShown(bool lunar)
     if (!lunar)
         leapBox->setChecked(false);
     shownLunar_ = lunar;
+    --quietInput_;
 }
 
-// The same day in the other calendar, when the one entered exists.
+// The same day in the other calendar, when the one entered exists: the
+// birth is the same, so the chart shown stays current.
 void BirthDialog::switchCalendar(bool lunar)
 {
     if (lunar == shownLunar_)
@@ -294,6 +612,7 @@ void BirthDialog::switchCalendar(bool lunar)
     } catch (const std::exception&) {
         // A day that does not exist stays as typed; the message comes with 排八字.
     }
+    ++quietInput_;
     setCalendarShown(lunar);
     if (converted) {
         yearBox->setValue(converted->year);
@@ -301,6 +620,9 @@ void BirthDialog::switchCalendar(bool lunar)
         dayBox->setCurrentIndex(converted->day - 1);
         leapBox->setChecked(converted->leapMonth);
     }
+    --quietInput_;
+    if (!converted)
+        markStale();
 }
 
 BirthInput BirthDialog::input() const
@@ -312,7 +634,7 @@ BirthInput BirthDialog::input() const
     in.day = dayBox->currentIndex() + 1;
     in.leapMonth = in.lunar && leapBox->isChecked();
     if (!hourUnknownBox->isChecked())
-        in.time = QTime(timeEdit->time().hour(), timeEdit->time().minute());
+        in.time = analysis::parseClockTime(timeEdit->text()).time;
     in.longitude = analysis::parseLongitude(longitudeEdit->text());
     in.zi = ziBox->currentIndex() == 1 ? ZiConvention::NextDay : ZiConvention::SameDay;
     return in;
@@ -320,6 +642,7 @@ BirthInput BirthDialog::input() const
 
 void BirthDialog::setInput(const BirthInput& in)
 {
+    ++quietInput_;
     shownLunar_ = in.lunar;   // the fields are set below, not converted
     (in.lunar ? lunarButton : gregorianButton)->setChecked(true);
     setCalendarShown(in.lunar);
@@ -329,9 +652,10 @@ void BirthDialog::setInput(const BirthInput& in)
     leapBox->setChecked(in.lunar && in.leapMonth);
     hourUnknownBox->setChecked(!in.time);
     if (in.time)
-        timeEdit->setTime(*in.time);
+        timeEdit->setText(in.time->toString(QStringLiteral("HH:mm")));
     longitudeEdit->setText(in.longitude ? QString::number(*in.longitude) : QString());
     ziBox->setCurrentIndex(in.zi == ZiConvention::NextDay ? 1 : 0);
+    --quietInput_;
 }
 
 ElementSet BirthDialog::chosen() const
@@ -343,14 +667,29 @@ ElementSet BirthDialog::chosen() const
     return s;
 }
 
+analysis::ElementPreference BirthDialog::preference() const
+{
+    analysis::ElementPreference p;
+    p.preferred = chosen();
+    p.avoided = readingAvoids_ & p.preferred.complement();
+    p.strict = strictButton->isChecked();
+    return p;
+}
+
+void BirthDialog::setPreference(const analysis::ElementPreference& p)
+{
+    for (Element e : allElements)
+        elementBoxes[int(e)]->setChecked(p.preferred.contains(e));
+    (p.strict ? strictButton : preferButton)->setChecked(true);
+}
+
 bool BirthDialog::compute()
 {
     messageLabel->hide();
     BirthInput in;
     try {
         in = input();
-        const Chart c = analysis::makeChart(calendar_, in);
-        showChart(c, analysis::balanceOf(c));
+        showChart(analysis::makeChart(calendar_, in));
     } catch (const analysis::InputError& e) {
         clearResult();
         messageLabel->setText(e.message());
@@ -363,11 +702,17 @@ bool BirthDialog::compute()
         return false;
     }
     remember(in);
+    // Where the dialog scrolls, the new chart comes into view once laid out.
+    QTimer::singleShot(0, this, [this] {
+        scroll_->ensureWidgetVisible(pillarLabels[0], 0, 3 * fontMetrics().height());
+    });
     return true;
 }
 
-void BirthDialog::showChart(const Chart& c, const Balance& b)
+void BirthDialog::showChart(const Chart& c)
 {
+    const Balance b = analysis::balanceOf(c);
+    const StrengthReading r = analysis::readStrength(c);
     const analysis::Pillar* pillars[3] = {&c.year, &c.month, &c.day};
     for (int i = 0; i < 3; ++i) {
         pillarLabels[i]->setText(pillars[i]->text());
@@ -393,21 +738,47 @@ void BirthDialog::showChart(const Chart& c, const Balance& b)
     lines << QStringLiteral("农历：%1").arg(c.lunar.text);
     lines << QStringLiteral("生肖：%1").arg(c.zodiac);
     lines << QStringLiteral("日主：%1（%2）").arg(b.dayMaster).arg(analysis::elementChar(b.dayMasterElement));
-    lines << QStringLiteral("五行个数（天干与地支本气，共 %1 个字）：%2").arg(c.hour ? 8 : 6).arg(countsText(b.counts));
-    lines << QStringLiteral("另算含藏干（天干与地支所藏的天干）：%1").arg(countsText(b.withHidden));
-    lines << (b.missing.isEmpty() ? QStringLiteral("五行不缺。") : QStringLiteral("缺：%1").arg(b.missing.text()));
     detailsLabel->setText(lines.join(QLatin1Char('\n')));
+
+    // The near-term note on its own, marked, before the others.
     QStringList notes;
-    for (const QString& n : c.notes)
-        notes << QStringLiteral("注：") + n;
+    QString termNote;
+    for (const QString& n : c.notes) {
+        if (c.nearTerm && n == c.nearTerm->note)
+            termNote = QStringLiteral("注意：") + n;
+        else
+            notes << QStringLiteral("注：") + n;
+    }
+    termLabel->setText(termNote);
+    termLabel->setVisible(!termNote.isEmpty());
     notesLabel->setText(notes.join(QLatin1Char('\n')));
     notesLabel->setVisible(!notes.isEmpty());
 
+    std::array<QString, analysis::elementCount> countTexts;
     for (Element e : allElements)
-        elementBoxes[int(e)]->setChecked(b.proposal.contains(e));
-    proposalLabel->setText(b.reason);
+        countTexts[int(e)] = QStringLiteral("%1（含藏干 %2）").arg(b.counts[int(e)]).arg(b.withHidden[int(e)]);
+    countBars->setBars(b.counts, countTexts);
+    missingLabel->setText(b.missing.isEmpty() ? QStringLiteral("五行不缺。")
+                                              : QStringLiteral("缺：%1（只数个数时，常说名字补%1）").arg(b.missing.text()));
+
+    strengthLabel->setText(QStringLiteral("%1　帮身 %2%").arg(analysis::strengthName(r.strength)).arg(r.helpingPercent));
+    explanationLabel->setText(r.explanation().join(QLatin1Char('\n')));
+    std::array<QString, analysis::elementCount> forceTexts;
+    for (Element e : allElements)
+        forceTexts[int(e)] = QString::number(r.points[int(e)]);
+    forceBars->setBars(r.points, forceTexts);
+
+    readingAvoids_ = r.unfavourable;
+    for (Element e : allElements)
+        elementBoxes[int(e)]->setChecked(r.favourable.contains(e));
+    proposalLabel->setText(QStringLiteral("建议：%1，名字宜带%2（已勾上）。")
+                               .arg(analysis::strengthName(r.strength), r.favourable.text()));
     hasResult_ = true;
-    updateApply();
+    stale_ = false;
+    staleLabel->hide();
+    for (QGroupBox* g : resultGroups_)
+        g->setEnabled(true);
+    updateChoice();
 }
 
 void BirthDialog::clearResult()
@@ -417,16 +788,60 @@ void BirthDialog::clearResult()
         elementLabels[i]->clear();
     }
     detailsLabel->setText(QStringLiteral("填好出生时间，按“排八字”。"));
+    termLabel->clear();
+    termLabel->hide();
     notesLabel->clear();
     notesLabel->hide();
+    countBars->clear();
+    missingLabel->clear();
+    strengthLabel->clear();
+    explanationLabel->clear();
+    forceBars->clear();
     proposalLabel->clear();
+    readingAvoids_ = {};
     hasResult_ = false;
-    updateApply();
+    stale_ = false;
+    staleLabel->hide();
+    for (QGroupBox* g : resultGroups_)
+        g->setEnabled(true);
+    updateChoice();
 }
 
-void BirthDialog::updateApply()
+// An input changed by the user: the result shown is that of the old input.
+void BirthDialog::markStale()
 {
-    applyButton->setEnabled(hasResult_ && !chosen().isEmpty());
+    if (quietInput_ > 0 || !hasResult_ || stale_)
+        return;
+    stale_ = true;
+    staleLabel->show();
+    for (QGroupBox* g : resultGroups_)
+        g->setEnabled(false);
+    updateChoice();
+}
+
+void BirthDialog::showTimeReading()
+{
+    if (hourUnknownBox->isChecked() || timeEdit->text().trimmed().isEmpty()) {
+        timeReadingLabel->clear();
+        return;
+    }
+    try {
+        const analysis::TypedTime t = analysis::parseClockTime(timeEdit->text());
+        timeReadingLabel->setText(QStringLiteral("按 %1 算%2")
+                                      .arg(t.time.toString(QStringLiteral("HH:mm")),
+                                           t.hourOnly ? QStringLiteral("（只填了小时）") : QString()));
+    } catch (const analysis::InputError&) {
+        timeReadingLabel->setText(QStringLiteral("（看不懂）"));
+    }
+}
+
+void BirthDialog::updateChoice()
+{
+    const analysis::ElementPreference p = preference();
+    avoidLabel->setText(p.avoided.isEmpty() ? QString() : QStringLiteral("忌：%1").arg(p.avoided.text()));
+    applyButton->setEnabled(isResultCurrent() && !p.preferred.isEmpty());
+    applyButton->setToolTip(stale_ ? QStringLiteral("出生时间改过了，先按“排八字”")
+                                   : QStringLiteral("关闭本窗口，按所选五行选字"));
 }
 
 // The birth time is kept as typed, so that the dialog shows it again as the
@@ -478,12 +893,13 @@ void BirthDialog::recall()
         in.time = t;
     in.zi = v.value(QStringLiteral("zi")) == QLatin1String("next-day") ? ZiConvention::NextDay : ZiConvention::SameDay;
     setInput(in);
+    ++quietInput_;
     longitudeEdit->setText(v.value(QStringLiteral("longitude")));
+    --quietInput_;
     messageLabel->hide();
     // Shown again without being written again.
     try {
-        const Chart c = analysis::makeChart(calendar_, input());
-        showChart(c, analysis::balanceOf(c));
+        showChart(analysis::makeChart(calendar_, input()));
         if (!initialChoice_.isEmpty())
             for (Element e : allElements)
                 elementBoxes[int(e)]->setChecked(initialChoice_.contains(e));

@@ -10,31 +10,28 @@ namespace list {
 
 namespace {
 QString firstCharacterOfName(const db::Query& list) { return text::firstCharacter(list.text(QStringLiteral("Name"))); }
-}
 
-void nextCharacter(db::Query& list)
+// Steps forward or back until the name begins with another character than
+// the current one, or the list's end or start.
+void stepPastCharacter(db::Query& list, bool forward)
 {
     if (!list.isOpen() || list.eof())
         return;
     const QString c = firstCharacterOfName(list);
-    while (!list.eof()) {
+    while (forward ? !list.eof() : !list.bof()) {
         if (firstCharacterOfName(list) != c)
             return;
-        list.next();
+        if (forward)
+            list.next();
+        else
+            list.prior();
     }
+}
 }
 
-void previousCharacter(db::Query& list)
-{
-    if (!list.isOpen() || list.eof())
-        return;
-    const QString c = firstCharacterOfName(list);
-    while (!list.bof()) {
-        if (firstCharacterOfName(list) != c)
-            return;
-        list.prior();
-    }
-}
+void nextCharacter(db::Query& list) { stepPastCharacter(list, true); }
+
+void previousCharacter(db::Query& list) { stepPastCharacter(list, false); }
 
 namespace {
 

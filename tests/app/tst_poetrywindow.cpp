@@ -10,6 +10,7 @@
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "support/windowfixture.h"
+#include "support/testpaths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ struct PoetryWindow {
 
     explicit PoetryWindow(const QByteArray& ini = "; 自己写的注释\n[poetry]\nbooks = nantang\n")
     {
-        if (!QFile::copy(QStringLiteral(JIAMING_DICTIONARY), folder.dataFile())
+        if (!QFile::copy(QStringLiteral(DICT_DATA_FILE), folder.dataFile())
             || !QFile::setPermissions(folder.dataFile(), QFile::ReadOwner | QFile::WriteOwner))
             qFatal("cannot copy the data file");
         if (!ini.isEmpty() && !fixtures::writeAll(iniFile(), ini))

@@ -10,6 +10,7 @@
 
 #include "db/database.h"
 #include "tests/support/poetrycorpus.h"
+#include "support/testpaths.h"
 
 #include <QFile>
 #include <QSet>
@@ -411,7 +412,7 @@ void TestPoetryRun::builtDataFile()
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("data.mdb"));
-    QVERIFY(QFile::copy(QStringLiteral(JIAMING_DICTIONARY), copy));
+    QVERIFY(QFile::copy(QStringLiteral(DICT_DATA_FILE), copy));
     db::Database d;
     d.setPath(copy);
     const QList<generate::PoetryBook> books = generate::poetryBooks(d);
@@ -485,7 +486,7 @@ void TestPoetryRun::scoreOfTheModel()
     QFETCH(int, sex);
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("data.mdb"));
-    QVERIFY(QFile::copy(QStringLiteral(JIAMING_DICTIONARY), copy));
+    QVERIFY(QFile::copy(QStringLiteral(DICT_DATA_FILE), copy));
     db::Database d;
     d.setPath(copy);
     FakeView view;
