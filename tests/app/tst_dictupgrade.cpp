@@ -7,6 +7,7 @@
 #include "support/fixtures.h"
 #include "support/fulldisk.h"
 #include "support/othercopy.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -364,7 +365,7 @@ private slots:
     void copiesStartedTogether()
     {
         QFile::remove(installed);
-        QVERIFY(QFile::copy(QStringLiteral(JIAMING_DICTIONARY), installed));
+        QVERIFY(QFile::copy(QStringLiteral(DICT_DATA_FILE), installed));
         makeDictionary(user, fixtures::smallDictionary(), 0);
         addUserRows(user);
         const QStringList before = userRows(user);

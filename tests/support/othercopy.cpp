@@ -1,5 +1,7 @@
 #include "othercopy.h"
 
+#include "support/testpaths.h"
+
 #include <QDeadlineTimer>
 
 namespace fixtures {
