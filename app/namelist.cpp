@@ -55,7 +55,7 @@ void NameList::previousCharacter() { list::previousCharacter(list_); }
 
 void NameList::nextSound()
 {
-    list::nextSound(list_, soundLookup_, list::throttled([] { QCoreApplication::processEvents(); }));
+    list::nextSound(list_, soundLookup_);
 }
 
 void NameList::showDetails(list::DetailsView& view) { list::showDetails(list_, remarks_, profile_, view); }

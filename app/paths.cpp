@@ -77,7 +77,27 @@ QString AppPaths::settingsFile() const { return QDir(configFolder).filePath(kSet
 
 QString AppPaths::noticeFolder() const { return isPortable() ? programFolder : installedFolder; }
 
-db::DataFileChange prepareDataFile(const AppPaths& paths)
+db::Replacement AppPaths::replacement() const
+{
+    return isPortable() ? db::Replacement::BesideProgram : db::Replacement::MadeAtStart;
+}
+
+namespace {
+// A program folder that was portable: the build places the licence notices
+// and the program's own files beside the program, an installation puts
+// nothing there but the program.
+bool wasPortable(const AppPaths& paths)
+{
+    const QDir folder(paths.programFolder);
+    for (const QString& name : {QStringLiteral("UNICODE-LICENSE.txt"), QFileInfo(paths.programFile).fileName() + QStringLiteral(".txt"),
+                                kSettingsName})
+        if (folder.exists(name))
+            return true;
+    return false;
+}
+}
+
+db::DataFileChange prepareDataFile(const AppPaths& paths, int waitMs)
 {
     const QString installed = paths.installedDictionary();
     if (!QFileInfo::exists(installed)) {
@@ -85,13 +105,25 @@ db::DataFileChange prepareDataFile(const AppPaths& paths)
         // dictionary while the user's file is still whole: use the file.
         if (paths.isPortable() || QFileInfo::exists(paths.dataFile()))
             return db::DataFileChange::None;
-        throw db::Error(QStringLiteral("找不到随程序安装的字典“%1”，无法为你建立数据库“%2”。请重新安装嘉名起名。")
+        // A copied program folder whose data.mdb went missing is no
+        // installation: what it lacks is its own file.
+        if (wasPortable(paths))
+            throw db::Error(db::ErrorCode::MissingFile,
+                            QStringLiteral("程序所在的文件夹“%1”里没有数据库文件 data.mdb。这个文件夹里的程序是便携使用的"
+                                           "（数据库放在程序旁边），没有它就没法用。请把程序附带的 data.mdb 放回“%1”"
+                                           "（从原来的压缩包或拷贝处取），再打开本程序。")
+                                .arg(QDir::toNativeSeparators(paths.programFolder)));
+        throw db::Error(db::ErrorCode::MissingFile,
+                        QStringLiteral("找不到随程序安装的字典“%1”，无法为你建立数据库“%2”。请重新安装嘉名起名。")
                             .arg(QDir::toNativeSeparators(installed), QDir::toNativeSeparators(paths.dataFile())));
     }
     if (!QDir().mkpath(paths.dataFolder))
         throw db::Error(QStringLiteral("无法建立文件夹“%1”，数据库没有地方存放。请检查这个文件夹的权限和磁盘空间。")
                             .arg(QDir::toNativeSeparators(paths.dataFolder)));
-    return db::updateDataFile(paths.dataFile(), installed);
+    db::UpdateOptions options;
+    options.replacement = paths.replacement();
+    options.waitMs = waitMs;
+    return db::updateDataFile(paths.dataFile(), installed, options);
 }
 
 } // namespace app

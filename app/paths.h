@@ -49,6 +49,11 @@ struct AppPaths {
     QString settingsFile() const;
     QString installedDictionary() const { return dictionaryFile; }
     QString noticeFolder() const;   // where the licence notices are
+    // Where a good data file comes from when the user's cannot be used:
+    // beside a portable program, its own data.mdb; per user, a new copy of
+    // the installed dictionary at the next start. The connection to the
+    // data file takes it, so that its messages say what to do.
+    db::Replacement replacement() const;
 };
 
 // The folder of the installed dictionary relative to the program's folder,
@@ -60,9 +65,11 @@ QString installedDictionaryName();
 
 // Makes sure the data file exists and holds the installed dictionary:
 // creates it on first start, brings a newer installed dictionary into it
-// keeping the user's own rows, and refuses one written by a newer program.
-// A portable folder without an installed dictionary beside it is used as
-// it is. Raises db::Error with a message for the user.
-db::DataFileChange prepareDataFile(const AppPaths& paths);
+// keeping the user's own rows, and refuses one written by a newer program
+// (db::updateDataFile, which also waits for another copy of the program
+// that is doing the same). A portable folder without an installed
+// dictionary beside it is used as it is. Raises db::Error with a message
+// for the user.
+db::DataFileChange prepareDataFile(const AppPaths& paths, int waitMs = 60000);
 
 } // namespace app

@@ -140,6 +140,7 @@ void TFName::openDatabase()
     // Until the file is known good the connection has no path, so that no
     // later statement touches a file refused here.
     prepareDataFile(paths_);
+    adoConnData.setReplacement(paths_.replacement());
     adoConnData.setPath(paths_.dataFile());
     adoConnData.open();
 }

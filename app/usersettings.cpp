@@ -1,9 +1,11 @@
 #include "usersettings.h"
 
+#include "text/savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 #include <optional>
 
 namespace app {
@@ -26,12 +28,13 @@ QByteArray readFile(const QString& path, bool* exists)
     if (!*exists)
         return {};
     QFile f(path);
+    errno = 0;
     if (info.isDir() || !f.open(QIODevice::ReadOnly))
         throw SettingsError(QStringLiteral("设置文件 %1 读不出来（%2）。")
-                                .arg(nativePath(path), info.isDir() ? QStringLiteral("这是一个文件夹") : f.errorString()));
+                                .arg(nativePath(path), text::systemErrorText(info.isDir() ? EISDIR : errno)));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw SettingsError(QStringLiteral("设置文件 %1 读不出来（%2）。").arg(nativePath(path), f.errorString()));
+        throw SettingsError(QStringLiteral("设置文件 %1 读不出来（%2）。").arg(nativePath(path), text::systemErrorText(errno)));
     return bytes;
 }
 
@@ -164,7 +167,8 @@ QMap<QString, QString> UserSettings::read(const QString& section) const
     return values;
 }
 
-void UserSettings::write(const QString& section, const QList<QPair<QString, QString>>& values)
+void UserSettings::write(const QString& section, const QList<QPair<QString, QString>>& values,
+                         const text::FileCalls& calls)
 {
     bool exists = false;
     QList<Line> lines = splitLines(readFile(file_, &exists));
@@ -226,20 +230,24 @@ void UserSettings::write(const QString& section, const QList<QPair<QString, QStr
     for (const Line& l : lines)
         bytes += l.body + l.end;
 
-    // QSaveFile buffers: a write that fails on the disk may show only at the
-    // flush, and commit() may not notice it, so each step is checked.
-    QSaveFile out(file_);
-    const auto fail = [&](const QString& why) {
-        out.cancelWriting();
+    // On a fresh account the settings folder does not exist yet: the first
+    // setting the program keeps makes it.
+    const QString folder = QFileInfo(file_).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw SettingsError(QStringLiteral("设置没能存进文件 %1：建不了它所在的文件夹 %2。请看看这个文件夹的上一级能否写入、磁盘是否已满。")
+                                .arg(nativePath(file_), nativePath(folder)));
+    QString why;
+    switch (text::writeWholeFile(file_, bytes, &why, calls)) {
+    case text::WriteOutcome::Written:
+        return;
+    case text::WriteOutcome::Failed:
         throw SettingsError(QStringLiteral("设置没能存进文件 %1（%2）。文件还是原来的样子；请看看磁盘是否已满、文件夹能否写入。")
                                 .arg(nativePath(file_), why));
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        fail(out.errorString());
-    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError)
-        fail(out.errorString());
-    if (!out.commit())
-        fail(out.errorString());
+    case text::WriteOutcome::Unconfirmed:
+        throw SettingsError(QStringLiteral("设置已存进文件 %1，但系统没能确认它已写到磁盘上（%2）：万一这时断电，"
+                                           "文件可能还是原来的样子。请检查磁盘。")
+                                .arg(nativePath(file_), why));
+    }
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/messageerror.h"
+#include "text/savefile.h"
 
 #include <QList>
 #include <QMap>
@@ -35,9 +36,12 @@ public:
     // Sets keys of a section: the line of each key gets its new value, a
     // missing key goes at the end of the section, a missing section at the
     // end of the file. Values are single-line texts; one with characters
-    // the format reserves is written in quotes. SettingsError when the file
-    // cannot be read or written.
-    void write(const QString& section, const QList<QPair<QString, QString>>& values);
+    // the format reserves is written in quotes. The file's folder is made
+    // when it is missing (a fresh account has no ~/.config/jiaming), and
+    // the file is written through text::writeWholeFile with `calls`.
+    // SettingsError when the file cannot be read or written.
+    void write(const QString& section, const QList<QPair<QString, QString>>& values,
+               const text::FileCalls& calls = text::realFileCalls());
 
 private:
     QString file_;

@@ -199,16 +199,13 @@ int main(int argc, char* argv[])
     bench::print("... names stepped over", from - list.recNo(), "");
     list.first();
     from = list.recNo();
-    timed(QStringLiteral("下一音 from the first row, as the window runs it"), [&] {
-        list::nextSound(list, lookup, list::throttled([] { QApplication::processEvents(); }));
+    timed(QStringLiteral("下一音 from the first row, as the window runs it (slices from the event loop)"), [&] {
+        list::nextSound(list, lookup);
+        while (list::isJumping(list))
+            QApplication::processEvents();
         shown();
     });
     bench::print("... names stepped over", list.recNo() - from, "");
-    list.first();
-    timed(QStringLiteral("下一音, the window running at every step"), [&] {
-        list::nextSound(list, lookup, [] { QApplication::processEvents(); });
-        shown();
-    });
 
     // What the engine would cost instead of the list's own sort, and what an
     // index per sort column would cost a run.

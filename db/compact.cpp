@@ -15,36 +15,29 @@
 namespace db {
 
 namespace {
-int renameFile(const char* from, const char* to) { return std::rename(from, to); }
-
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // Flushes a file or a folder to the disk; the error number when it cannot.
-int sync(const SystemCalls& calls, const QString& path, bool folder)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | (folder ? O_DIRECTORY : 0));
-    if (fd < 0)
-        return errno;
-    const int rc = calls.fsync(fd);
-    const int error = rc == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
+int sync(const SystemCalls& calls, const QString& path, bool folder) { return text::syncPath(path, folder, calls); }
+
+QString systemError(int error) { return text::systemErrorText(error); }
 
 const QString kept = QStringLiteral("这次没有压缩，数据库文件“%1”保持原样，数据完好。");
+
+Error usedElsewhere(const QString& file, const QString& engineText = {})
+{
+    return Error(ErrorCode::Busy,
+                 QStringLiteral("数据库文件“%1”正被另一个程序使用（例如同时打开的另一个本程序），").arg(native(file))
+                     + kept.arg(native(file)) + QStringLiteral("等那个程序关闭后，下次关闭本程序时会再压缩。"),
+                 engineText);
+}
 
 // The compaction's own words for a failure of the engine while it copies.
 Error copyFailed(const QString& file, const QString& copy, const Error& cause)
 {
     switch (cause.code()) {
     case ErrorCode::Busy:
-        return Error(ErrorCode::Busy,
-                     QStringLiteral("数据库文件“%1”正被另一个程序使用（例如同时打开的另一个本程序），").arg(native(file))
-                         + kept.arg(native(file))
-                         + QStringLiteral("等那个程序关闭后，下次关闭本程序时会再压缩。"),
-                     cause.engineText());
+        return usedElsewhere(file, cause.engineText());
     case ErrorCode::Full:
         return Error(ErrorCode::Full,
                      QStringLiteral("磁盘空间不够，写不下压缩副本“%1”。").arg(native(copy)) + kept.arg(native(file))
@@ -63,12 +56,6 @@ Error copyFailed(const QString& file, const QString& copy, const Error& cause)
 }
 }
 
-const SystemCalls& realSystemCalls()
-{
-    static const SystemCalls calls{::fsync, renameFile};
-    return calls;
-}
-
 void compactDataFile(const QString& dataFile, const SystemCalls& calls)
 {
     // A link stays a link: the file it points to is compacted, and its copy
@@ -78,14 +65,25 @@ void compactDataFile(const QString& dataFile, const SystemCalls& calls)
     if (file.isEmpty() || !QFileInfo::exists(file))
         throw Error(ErrorCode::MissingFile,
                     QStringLiteral("找不到数据库文件“%1”，没有压缩。").arg(native(info.isSymLink() ? info.symLinkTarget() : dataFile)));
+    // Another copy of the program with the file open would go on writing
+    // into the file the rename takes away, and lose what it writes: the
+    // file is compacted only while no other copy uses it, and no copy can
+    // open it until the new one is in place.
+    UseLock alone(file);
+    if (!alone.tryExclusive())
+        throw usedElsewhere(file);
+
     const QString copy = compactCopyPath(file);
-    if (QFileInfo::exists(copy) && !QFile::remove(copy))
-        throw Error(ErrorCode::ReadOnly,
-                    QStringLiteral("删不掉上次留下的压缩副本“%1”。").arg(native(copy)) + kept.arg(native(file))
-                        + QStringLiteral("请删除这个副本后再关闭本程序。"));
+    for (const QString& leftover : {copy, copy + QStringLiteral("-journal")}) {
+        if (QFileInfo::exists(leftover) && !QFile::remove(leftover))
+            throw Error(ErrorCode::ReadOnly,
+                        QStringLiteral("删不掉上次留下的压缩副本“%1”。").arg(native(leftover)) + kept.arg(native(file))
+                            + QStringLiteral("请删除这个副本后再关闭本程序。"));
+    }
 
     const auto removeCopy = [&] { QFile::remove(copy); };
     Database source;
+    source.setMarksUse(false);   // the lock is held alone, above
     source.setPath(file);
     try {
         source.open();

@@ -17,15 +17,53 @@
 namespace db {
 
 namespace {
-// An exception that a progress tick threw from inside the engine. It cannot
-// pass through the engine's C frames, so it waits here until the call into
-// the engine that ran the tick has returned, and leaves from there.
-thread_local std::exception_ptr tickError;
-
-void rethrowTickError()
+// Runs `work` on a second thread while this one calls `tick` about every
+// `intervalMs` milliseconds, until the work is done. A tick that throws is
+// not called again (`ticking` goes false); the work goes on to its end, the
+// thread is joined, and the tick's exception then leaves, before the
+// work's own. Nothing else may leave while the thread runs: a thread that
+// is destroyed unjoined ends the program.
+void runBeside(const std::function<void()>& work, const std::function<void()>& tick, int intervalMs, bool* ticking = nullptr)
 {
-    if (tickError)
-        std::rethrow_exception(std::exchange(tickError, nullptr));
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::exception_ptr workError;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            workError = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+        cv.notify_one();
+    });
+    std::exception_ptr failedTick;
+    bool tickAgain = !ticking || *ticking;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m);
+            if (failedTick || !tickAgain) {
+                cv.wait(lock, [&] { return done; });
+                break;
+            }
+            if (cv.wait_for(lock, std::chrono::milliseconds(intervalMs), [&] { return done; }))
+                break;
+        }
+        try {
+            tick();
+        } catch (...) {
+            failedTick = std::current_exception();
+            if (ticking)
+                *ticking = false;
+        }
+    }
+    worker.join();
+    if (failedTick)
+        std::rethrow_exception(failedTick);
+    if (workError)
+        std::rethrow_exception(workError);
 }
 }
 
@@ -35,8 +73,8 @@ Statement::Statement(Database& db, const QString& sql) : owner_(&db), db_(db.han
 {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
+    db.checkThread();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, &tail);
-    rethrowTickError();
     if (rc != SQLITE_OK)
         fail();
     if (!stmt_)
@@ -51,7 +89,7 @@ Statement::Statement(Database& db, const QString& sql) : owner_(&db), db_(db.han
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : owner_(other.owner_), db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_))
+    : owner_(other.owner_), db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), fresh_(other.fresh_)
 {
     other.stmt_ = nullptr;
 }
@@ -64,6 +102,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         db_ = other.db_;
         stmt_ = other.stmt_;
         sql_ = std::move(other.sql_);
+        fresh_ = other.fresh_;
         other.stmt_ = nullptr;
     }
     return *this;
@@ -125,33 +164,41 @@ void Statement::bindAll(const QVariantList& values)
 
 bool Statement::step()
 {
+    owner_->checkThread();
     // A damaged file gets no more writes; reading what is still whole goes on.
     if (owner_->isDamaged() && !sqlite3_stmt_readonly(stmt_))
         throw owner_->damagedError();
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
-        rethrowTickError();
+    // The first step is where the engine sorts or writes: under a
+    // ProgressScope it goes beside the window; the rows after it come back
+    // one at a time.
+    int rc = SQLITE_OK;
+    if (fresh_)
+        owner_->runInScope([&] { rc = sqlite3_step(stmt_); }, sqlite3_stmt_readonly(stmt_));
+    else
+        rc = sqlite3_step(stmt_);
+    fresh_ = false;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
         return rc == SQLITE_ROW;
-    }
-    if (tickError) {
-        sqlite3_reset(stmt_);
-        rethrowTickError();
-    }
     const Error e = owner_->lastError();
-    sqlite3_reset(stmt_);
+    reset();
     throw e;
 }
 
 void Statement::reset()
 {
     sqlite3_reset(stmt_);
+    fresh_ = true;
 }
 
 void Statement::run()
 {
-    while (step()) {
-    }
-    sqlite3_reset(stmt_);
+    owner_->runInScope(
+        [this] {
+            while (step()) {
+            }
+        },
+        sqlite3_stmt_readonly(stmt_));
+    reset();
 }
 
 QString Statement::expandedSql() const
@@ -217,7 +264,7 @@ Error Database::lastError()
 {
     const int rc = sqlite3_extended_errcode(db_);
     const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
-    Error e = engineError(rc, text, path_);
+    Error e = engineError(rc, text, path_, replacement_);
     if (e.code() == ErrorCode::Damaged && !damaged_) {
         damaged_ = true;
         damage_ = text;
@@ -232,25 +279,29 @@ Error Database::lastError()
 Error Database::damagedError() const
 {
     return Error(ErrorCode::Damaged,
-                 QStringLiteral("数据库文件“%1”已损坏。为免损坏更多，本程序不再往里写。"
-                                "请关闭本程序，换上一份完好的 data.mdb（本程序附带的那份）。")
-                     .arg(QDir::toNativeSeparators(path_)),
+                 QStringLiteral("数据库文件“%1”已损坏。为免损坏更多，本程序不再往里写。").arg(QDir::toNativeSeparators(path_))
+                     + adviceFor(FileProblem::Unusable, replacement_),
                  damage_);
 }
 
-void Database::failOpen(int rc, const QString& detail)
+void Database::closeHandle()
 {
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    useLock_.reset();
+}
+
+void Database::failOpen(int rc, const QString& detail)
+{
+    closeHandle();
     const QString path = QDir::toNativeSeparators(path_);
     switch (rc & 0xFF) {
     case SQLITE_NOTADB:
         throw Error(ErrorCode::NotADatabase,
-                    QStringLiteral("“%1”不是本程序能读的数据库文件（需要 SQLite 格式），文件未作改动。"
-                                   "请换上一份完好的 data.mdb（本程序附带的那份）。")
-                        .arg(path));
+                    QStringLiteral("“%1”不是本程序能读的数据库文件（需要 SQLite 格式），文件未作改动。").arg(path)
+                        + adviceFor(FileProblem::Unusable, replacement_));
     case SQLITE_CANTOPEN:
         throw Error(ErrorCode::ReadOnly,
                     QStringLiteral("打不开数据库文件“%1”，可能是没有读写它的权限。请检查这个文件和它所在文件夹的权限后再试。")
@@ -261,7 +312,7 @@ void Database::failOpen(int rc, const QString& detail)
         damage_ = detail;
         throw damagedError();
     default:
-        throw engineError(rc, detail, path_);
+        throw engineError(rc, detail, path_, replacement_);
     }
 }
 
@@ -284,10 +335,22 @@ void Database::open()
     const QFileInfo info(path_);
     if (!info.exists())
         throw Error(ErrorCode::MissingFile,
-                    QStringLiteral("找不到数据库文件“%1”。请把本程序附带的 data.mdb 放回程序所在的文件夹后再打开本程序。")
-                        .arg(QDir::toNativeSeparators(path_)));
+                    QStringLiteral("找不到数据库文件“%1”。").arg(QDir::toNativeSeparators(path_))
+                        + adviceFor(FileProblem::Missing, replacement_));
     if (info.isFile() && !hasSqliteHeader(path_))
         failOpen(SQLITE_NOTADB, QString());
+
+    // While another copy of the program replaces the file (a new dictionary,
+    // the compaction at its close), this one waits for the new file.
+    if (marksUse_) {
+        useLock_ = std::make_unique<UseLock>(path_);
+        if (!useLock_->waitShared(qMax(busyTimeoutMs_, 10000))) {
+            useLock_.reset();
+            throw Error(ErrorCode::Busy,
+                        QStringLiteral("数据库文件“%1”正被另一个嘉名起名更新或压缩，暂时不能打开。请等一会儿再试。")
+                            .arg(QDir::toNativeSeparators(path_)));
+        }
+    }
 
     // Serialised: execAside lets a second thread wait on the disk.
     int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -296,6 +359,7 @@ void Database::open()
                  db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(db_, 0);
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    installProgressHandler();
     // Debian builds the engine with secure delete on: emptying the list of
     // names would then zero and journal every page of it, gigabytes after
     // a large run. The file holds nothing secret.
@@ -309,10 +373,7 @@ void Database::open()
         checkIntegrity();
         upgradeSchema(*this);
     } catch (...) {
-        if (db_) {
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-        }
+        closeHandle();
         throw;
     }
 }
@@ -368,10 +429,7 @@ void Database::close()
 {
     for (Query* q : std::vector<Query*>(queries_))
         q->close();
-    if (db_) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
+    closeHandle();
 }
 
 bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
@@ -406,53 +464,17 @@ void Database::execAside(const QString& sql, const std::function<void()>& tick)
 
 void Statement::runAside(const std::function<void()>& tick, int intervalMs)
 {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    std::exception_ptr statementError;
-    std::thread worker([&] {
-        try {
-            run();
-        } catch (...) {
-            statementError = std::current_exception();
-        }
-        std::lock_guard<std::mutex> lock(m);
-        done = true;
-        cv.notify_one();
-    });
-    // Nothing may leave this function while the thread runs: a thread that
-    // is destroyed unjoined ends the program.
-    std::exception_ptr failedTick;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(m);
-            if (failedTick) {
-                cv.wait(lock, [&] { return done; });
-                break;
-            }
-            if (cv.wait_for(lock, std::chrono::milliseconds(intervalMs), [&] { return done; }))
-                break;
-        }
-        try {
-            tick();
-        } catch (...) {
-            failedTick = std::current_exception();
-        }
-    }
-    worker.join();
-    if (failedTick)
-        std::rethrow_exception(failedTick);
-    if (statementError)
-        std::rethrow_exception(statementError);
+    runBeside([this] { run(); }, tick, intervalMs);
 }
 
 void Database::execScript(const QString& sql)
 {
+    checkThread();
     sqlite3* h = handle();
     if (damaged_)
         throw damagedError();
-    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    rethrowTickError();
+    int rc = SQLITE_OK;
+    runInScope([&] { rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }, false);
     if (rc != SQLITE_OK)
         throw lastError();
 }
@@ -465,35 +487,83 @@ void Database::detach(Query* q) { queries_.erase(std::remove(queries_.begin(), q
 
 // ------------------------------------------------------------ ProgressScope
 
-ProgressScope::ProgressScope(Database& db, std::function<void()> tick, int intervalMs)
-    : db_(db.handle()), tick_(std::move(tick)), intervalMs_(intervalMs)
+void Database::checkThread() const
 {
-    timer_.start();
-    sqlite3_progress_handler(db_, 2000, &ProgressScope::callback, this);
+    // While a ProgressScope runs a call beside the window, the window's
+    // thread (its ticks, whatever they run) may not use the connection:
+    // the call would wait for the engine, or worse, come in between the
+    // steps of a statement that is not its own.
+    if (aside_.load() && std::this_thread::get_id() != worker_.load())
+        throw Error(ErrorCode::Busy,
+                    QStringLiteral("数据库文件“%1”正忙于另一项操作，这一步没有做。请等那项操作完成后再试。")
+                        .arg(QDir::toNativeSeparators(path_)));
+}
+
+void Database::runInScope(const std::function<void()>& work, bool readsOnly)
+{
+    // Beside the window only for the window's own calls: one already beside
+    // it, or from another thread (execAside's), runs where it is.
+    if (!scope_ || aside_.load() || std::this_thread::get_id() != scope_->thread_) {
+        work();
+        return;
+    }
+    ProgressScope& scope = *scope_;
+    interruptible_ = readsOnly;
+    aside_ = true;
+    const auto onWorker = [&] {
+        worker_ = std::this_thread::get_id();
+        work();
+    };
+    try {
+        runBeside(onWorker, scope.tick_, scope.intervalMs_, &scope.ticking_);
+    } catch (...) {
+        aside_ = false;
+        interruptible_ = false;
+        worker_ = std::thread::id();
+        throw;
+    }
+    aside_ = false;
+    interruptible_ = false;
+    worker_ = std::thread::id();
+}
+
+void Database::installProgressHandler()
+{
+    if (!db_)
+        return;
+    if (scope_)
+        sqlite3_progress_handler(db_, 1000, &Database::progressCallback, this);
+    else
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+}
+
+// Called by the engine from inside a statement: it reads two flags and
+// nothing else, so it can never touch the connection it interrupts.
+int Database::progressCallback(void* self)
+{
+    const auto* d = static_cast<const Database*>(self);
+    return d->interruptible_.load() && d->stopRequested_.load() ? 1 : 0;
+}
+
+ProgressScope::ProgressScope(Database& db, std::function<void()> tick, int intervalMs)
+    : db_(db), previous_(db.scope_), tick_(std::move(tick)), intervalMs_(intervalMs)
+{
+    // Opened first, as any use would: the scope is for the caller's own
+    // calls, not for the checks of the opening.
+    db_.handle();
+    db_.scope_ = this;
+    db_.stopRequested_ = false;
+    db_.installProgressHandler();
 }
 
 ProgressScope::~ProgressScope()
 {
-    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    db_.scope_ = previous_;
+    db_.stopRequested_ = false;
+    db_.installProgressHandler();
 }
 
-int ProgressScope::callback(void* self)
-{
-    auto* scope = static_cast<ProgressScope*>(self);
-    if (scope->failed_)
-        return 0;
-    const qint64 now = scope->timer_.elapsed();
-    if (now - scope->last_ >= scope->intervalMs_) {
-        scope->last_ = now;
-        try {
-            scope->tick_();
-        } catch (...) {
-            scope->failed_ = true;
-            tickError = std::current_exception();
-        }
-    }
-    return 0;
-}
+void ProgressScope::stop() { db_.stopRequested_ = true; }
 
 QString displayText(const QVariant& v)
 {

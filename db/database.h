@@ -1,13 +1,17 @@
 #pragma once
 
 #include "error.h"
+#include "uselock.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -55,9 +59,11 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
+    bool fresh_ = true;   // prepared or reset, not stepped since
 };
 
 class Query;
+class ProgressScope;
 
 // The one connection to the data file. It opens an existing file only: a
 // missing file is an error naming its path, never a new empty database.
@@ -79,6 +85,17 @@ public:
 
     void setPath(const QString& path);
     QString path() const { return path_; }
+
+    // What the messages about a damaged, foreign, newer or missing file tell
+    // the user to do: it depends on where a good file comes from.
+    void setReplacement(Replacement r) { replacement_ = r; }
+    Replacement replacement() const { return replacement_; }
+
+    // Whether the open connection marks the file as used by this program
+    // (db::UseLock, shared): so it does unless told otherwise, and another
+    // copy neither upgrades nor compacts the file under it. Upgrading and
+    // compacting, which hold the file alone, open theirs without.
+    void setMarksUse(bool on) { marksUse_ = on; }
 
     void open();
     // Opens a file this program ships (the installed dictionary) to read
@@ -116,6 +133,13 @@ public:
 private:
     friend class Query;
     friend class Statement;
+    friend class ProgressScope;
+    // Runs `work` (calls on this connection) beside the window while a
+    // ProgressScope lives; at once otherwise, or when already beside it.
+    void runInScope(const std::function<void()>& work, bool readsOnly);
+    void checkThread() const;
+    void installProgressHandler();
+    static int progressCallback(void* self);
     void attach(Query* q);
     void detach(Query* q);
     [[noreturn]] void failOpen(int rc, const QString& detail);
@@ -125,20 +149,41 @@ private:
     Error lastError();
     Error damagedError() const;
 
+    void closeHandle();
+
     sqlite3* db_ = nullptr;
     QString path_;
+    Replacement replacement_ = Replacement::BesideProgram;
+    bool marksUse_ = true;
+    std::unique_ptr<UseLock> useLock_;
+    ProgressScope* scope_ = nullptr;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> interruptible_{false};
+    std::atomic<bool> aside_{false};
+    std::atomic<std::thread::id> worker_{};
     int busyTimeoutMs_ = 2000;
     bool damaged_ = false;
     QString damage_;        // what the check or the engine said about it
     std::vector<Query*> queries_;
 };
 
-// While it lives, `tick` is called about every `intervalMs` milliseconds
-// from inside the statements that run on the connection, so that a long
-// statement does not freeze the window. `tick` must not use the connection.
-// A tick that throws is not called again; the statement goes on to its end
-// (interrupting it could undo a whole transaction), and the exception then
-// leaves the call that stepped it.
+// While it lives, every call on the connection that may spend long inside
+// the engine (running a statement to its end, the first step of a
+// statement, where the engine sorts or writes, a script, opening a Query)
+// runs on a second thread while this one calls `tick` about every
+// `intervalMs` milliseconds: the window goes on painting between the
+// engine's calls and never from inside one. Until that call returns, the
+// connection refuses every other thread (ErrorCode::Busy), so nothing a
+// tick runs can use it.
+//
+// The engine's progress handler, set on the connection for as long as the
+// scope lives (also on a connection reopened meanwhile), reads one flag:
+// after stop(), a statement that only reads ends with
+// ErrorCode::Interrupted; one that writes goes on to its end, since
+// interrupting it could undo a whole transaction.
+//
+// A tick that throws is not called again; the call goes on to its end, and
+// the exception then leaves it.
 class ProgressScope {
 public:
     ProgressScope(Database& db, std::function<void()> tick, int intervalMs = 25);
@@ -146,14 +191,18 @@ public:
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
 
+    // From a tick, say: ends the reading statement under way and every
+    // later one in the scope.
+    void stop();
+
 private:
-    static int callback(void* self);
-    sqlite3* db_;
-    bool failed_ = false;
+    friend class Database;
+    Database& db_;
+    ProgressScope* previous_;
     std::function<void()> tick_;
     int intervalMs_;
-    qint64 last_ = 0;
-    QElapsedTimer timer_;
+    bool ticking_ = true;
+    std::thread::id thread_ = std::this_thread::get_id();   // the window's, whose calls go beside it
 };
 
 // Text as the name list shows it: null is empty, numbers are decimal digits.

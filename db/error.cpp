@@ -63,7 +63,12 @@ ErrorCode errorCodeOf(int extendedCode, const QString& engineText)
     case SQLITE_INTERRUPT:
         return ErrorCode::Interrupted;
     case SQLITE_ERROR:
-        if (engineText.startsWith(QLatin1String("no such table")))
+        // Our statements are tested against the program's own layout: a
+        // table or column they name that the file lacks means that the file
+        // is not ours, or was damaged.
+        if (engineText.startsWith(QLatin1String("no such table")) || engineText.startsWith(QLatin1String("no such column"))
+            || (engineText.startsWith(QLatin1String("table "))
+                && (engineText.contains(QLatin1String(" columns but ")) || engineText.contains(QLatin1String(" has no column named ")))))
             return ErrorCode::MissingTable;
         return ErrorCode::Statement;
     default:
@@ -71,7 +76,27 @@ ErrorCode errorCodeOf(int extendedCode, const QString& engineText)
     }
 }
 
-Error engineError(int extendedCode, const QString& engineText, const QString& file)
+QString adviceFor(FileProblem problem, Replacement replacement)
+{
+    const bool beside = replacement == Replacement::BesideProgram;
+    switch (problem) {
+    case FileProblem::Unusable:
+        return beside ? QStringLiteral("请关闭本程序，换上一份完好的 data.mdb（本程序附带的那份）。")
+                      : QStringLiteral("请关闭本程序，把这个文件改名或移到别处，再打开本程序：程序会从随程序安装的字典"
+                                       "新建一个数据库（原来的姓氏和导入的字典行不会带过来）。");
+    case FileProblem::Newer:
+        return beside ? QStringLiteral("请使用新版的嘉名起名；若要用这一版，请换上这一版附带的 data.mdb"
+                                       "（原来的姓氏和导入的字典行不会带过来）。")
+                      : QStringLiteral("请安装新版的嘉名起名；若要用这一版，请先把这个文件移到别处，"
+                                       "程序下次启动时会新建一个数据库（原来的姓氏和导入的字典行不会带过来）。");
+    case FileProblem::Missing:
+        return beside ? QStringLiteral("请把本程序附带的 data.mdb 放回程序所在的文件夹后再打开本程序。")
+                      : QStringLiteral("请关闭本程序后重新打开：程序会从随程序安装的字典新建一个数据库。");
+    }
+    return QString();
+}
+
+Error engineError(int extendedCode, const QString& engineText, const QString& file, Replacement replacement)
 {
     const QString path = QDir::toNativeSeparators(file);
     const ErrorCode code = errorCodeOf(extendedCode, engineText);
@@ -95,9 +120,8 @@ Error engineError(int extendedCode, const QString& engineText, const QString& fi
                 .arg(path);
         break;
     case ErrorCode::Damaged:
-        m = QStringLiteral("数据库文件“%1”已损坏，读不出来。为免损坏更多，本程序不再往里写。"
-                           "请关闭本程序，换上一份完好的 data.mdb（本程序附带的那份）。")
-                .arg(path);
+        m = QStringLiteral("数据库文件“%1”已损坏，读不出来。为免损坏更多，本程序不再往里写。").arg(path)
+            + adviceFor(FileProblem::Unusable, replacement);
         break;
     case ErrorCode::Io:
         m = QStringLiteral("读写数据库文件“%1”时磁盘出错，这次的操作没有完成。请检查磁盘（或文件所在的设备）是否正常后再试。")
@@ -109,10 +133,17 @@ Error engineError(int extendedCode, const QString& engineText, const QString& fi
                 .arg(path);
         break;
     case ErrorCode::MissingTable: {
-        QString table = engineText.section(QLatin1Char(':'), 1).trimmed();
-        m = QStringLiteral("数据库文件“%1”里缺少表 %2：它不是本程序的数据库，或者不完整。"
-                           "请换上一份完好的 data.mdb（本程序附带的那份）。")
-                .arg(path, table);
+        const QString name = engineText.section(QLatin1Char(':'), 1).trimmed();
+        if (engineText.startsWith(QLatin1String("no such table")))
+            m = QStringLiteral("数据库文件“%1”里缺少表 %2：它不是本程序的数据库，或者不完整。").arg(path, name);
+        else if (engineText.startsWith(QLatin1String("no such column")))
+            m = QStringLiteral("数据库文件“%1”里的表缺少列 %2：它不是本程序的数据库，或者已损坏。").arg(path, name);
+        else if (engineText.contains(QLatin1String(" has no column named ")))
+            m = QStringLiteral("数据库文件“%1”里的表缺少列 %2：它不是本程序的数据库，或者已损坏。")
+                    .arg(path, engineText.section(QLatin1String(" has no column named "), 1).trimmed());
+        else
+            m = QStringLiteral("数据库文件“%1”里的表和本程序要的列数不一样：它不是本程序的数据库，或者已损坏。").arg(path);
+        m += adviceFor(FileProblem::Unusable, replacement);
         break;
     }
     case ErrorCode::Interrupted:

@@ -13,7 +13,7 @@ enum class ErrorCode {
     Statement,      // the engine refused a statement (syntax, unknown column): our fault
     MissingFile,    // the data file is not there
     NotADatabase,   // the file is no SQLite database
-    MissingTable,   // a table the program needs is missing: not our file, or incomplete
+    MissingTable,   // a table or column the program needs is missing: not our file, or damaged
     Busy,           // another program holds the file (busy or locked)
     ReadOnly,       // the file, or the folder where the engine writes its journal, is not writable
     Full,           // the disk (or the file's size limit) is full
@@ -43,9 +43,27 @@ private:
     QString engineText_;
 };
 
+// Where a good data file comes from when the user's cannot be used, which
+// decides what the messages about a damaged, foreign, newer or missing file
+// tell the user to do.
+enum class Replacement {
+    BesideProgram,   // portable: the data.mdb that comes with the program, in its folder
+    MadeAtStart,     // per user: the next start makes one from the installed dictionary
+};
+
+enum class FileProblem {
+    Unusable,   // damaged, or not a file of this program
+    Newer,      // written by a newer version of the program
+    Missing,    // gone while the program runs
+};
+
+// What the user can do about the problem, as the last sentence of a message.
+QString adviceFor(FileProblem problem, Replacement replacement);
+
 // The error for a failure of the engine (an extended result code and its
 // message) while it worked on `file`.
-Error engineError(int extendedCode, const QString& engineText, const QString& file);
+Error engineError(int extendedCode, const QString& engineText, const QString& file,
+                  Replacement replacement = Replacement::BesideProgram);
 
 // The message's kind for an extended result code (and, for a plain error,
 // the engine's text: "no such table" is a missing table).

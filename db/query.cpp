@@ -1,5 +1,6 @@
 #include "query.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
@@ -344,7 +345,9 @@ void Query::open()
 {
     close();
     try {
-        openRows();
+        // Reading and sorting millions of row identities goes beside the
+        // window under a ProgressScope; the signals below stay here.
+        db().runInScope([this] { openRows(); }, true);
     } catch (...) {
         close();
         throw;
@@ -525,8 +528,15 @@ bool Query::hasField(const QString& name) const { return fieldIndex_.contains(na
 int Query::fieldIndex(const QString& name) const
 {
     const auto it = fieldIndex_.constFind(name.toLower());
-    if (it == fieldIndex_.constEnd())
-        throw Error(QStringLiteral("找不到字段 %1").arg(name));
+    if (it == fieldIndex_.constEnd()) {
+        // The program asks only for columns of its own layout: a file whose
+        // table lacks one is not ours, or was damaged.
+        const QString file = db_ ? QDir::toNativeSeparators(db_->path()) : QString();
+        const Replacement replacement = db_ ? db_->replacement() : Replacement::BesideProgram;
+        throw Error(ErrorCode::MissingTable,
+                    QStringLiteral("数据库文件“%1”里的表缺少列 %2：它不是本程序的数据库，或者已损坏。").arg(file, name)
+                        + adviceFor(FileProblem::Unusable, replacement));
+    }
     return *it;
 }
 

@@ -204,10 +204,11 @@ void upgradeSchema(Database& db, const std::vector<SchemaStep>& steps, int targe
     if (version > target)
         throw Error(ErrorCode::Newer,
                     QStringLiteral("数据库文件“%1”是更新版本的本程序写的（数据格式第 %2 版，这个版本的程序只认得到第 %3 版），"
-                                   "本程序不能用它，也没有改动它。请使用新版本的本程序，或换上本程序附带的 data.mdb。")
-                        .arg(path)
-                        .arg(version)
-                        .arg(target));
+                                   "本程序不能用它，也没有改动它。")
+                            .arg(path)
+                            .arg(version)
+                            .arg(target)
+                        + adviceFor(FileProblem::Newer, db.replacement()));
     int from = version;
     if (from == 0) {
         // Not a file of ours: it says so at its first use, untouched.

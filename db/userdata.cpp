@@ -2,11 +2,15 @@
 
 #include "database.h"
 #include "schema.h"
+#include "text/savefile.h"
+#include "uselock.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +18,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace db {
 
@@ -151,38 +156,123 @@ DictionaryVersion installedVersion(const QString& installed)
     }
 }
 
-void syncPath(const QString& path, int flags)
+// What the engine may have left beside a file: its journal, and the files
+// of the write-ahead log.
+const QStringList& engineSideFiles()
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | flags);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return suffixes;
 }
 
-// The pending file's bytes reach the disk before it replaces the user's
-// file, so that a crash right after the rename cannot leave half a file.
-void replaceWithPending(const QString& pending, const QString& dataFile)
+// A copy that an earlier start left behind (killed, or a power cut) goes,
+// with the journal the engine kept for it: played into a fresh copy, that
+// journal would damage it.
+void removeLeftovers(const QString& pending, const QString& dataFile)
 {
-    syncPath(pending, 0);
-    if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(dataFile).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(pending);
-        throw Error(QStringLiteral("新的数据库无法替换“%1”（%2），原来的文件没有改动。").arg(shown(dataFile), why));
+    QStringList files{pending};
+    for (const QString& suffix : engineSideFiles())
+        files << pending + suffix;
+    for (const QString& f : files) {
+        if ((QFileInfo::exists(f) || QFileInfo(f).isSymLink()) && ::unlink(QFile::encodeName(f).constData()) != 0)
+            throw Error(ErrorCode::ReadOnly,
+                        QStringLiteral("无法删除上次留下的文件“%1”（%2），数据库“%3”没有改动。请删除这个文件后再打开本程序。")
+                            .arg(shown(f), text::systemErrorText(errno), shown(dataFile)));
     }
-    syncPath(QFileInfo(dataFile).absolutePath(), O_DIRECTORY);
+}
+
+// The pending file replaces the user's file in one step, once its bytes are
+// on the disk, so that a crash at any moment leaves one whole file.
+void replaceWithPending(const QString& pending, const QString& dataFile, DataFileChange change)
+{
+    QString why;
+    switch (text::replaceFile(pending, dataFile, &why)) {
+    case text::WriteOutcome::Written:
+        return;
+    case text::WriteOutcome::Failed:
+        QFile::remove(pending);
+        if (change == DataFileChange::Created)
+            throw Error(ErrorCode::Io, QStringLiteral("新建的数据库没能放到“%1”（%2）。请检查文件夹“%3”能否写入、磁盘是否正常，再打开本程序。")
+                                           .arg(shown(dataFile), why, shown(QFileInfo(dataFile).absolutePath())));
+        throw Error(ErrorCode::Io, QStringLiteral("新的数据库无法替换“%1”（%2），原来的文件没有改动。请检查文件夹“%3”能否写入、磁盘是否正常。")
+                                       .arg(shown(dataFile), why, shown(QFileInfo(dataFile).absolutePath())));
+    case text::WriteOutcome::Unconfirmed:
+        throw Error(ErrorCode::Io, QStringLiteral("数据库“%1”已换成新的，但系统没能确认这个改动已写到磁盘上（%2）。"
+                                                  "请检查磁盘，再打开本程序。")
+                                       .arg(shown(dataFile), why));
+    }
+}
+
+// Copies a whole file: 0, or the error number, with which side failed.
+int copyFile(const QString& from, const QString& to, bool* readFailed)
+{
+    *readFailed = true;
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    *readFailed = false;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0) {
+                error = errno;
+                *readFailed = true;
+            }
+            break;
+        }
+        for (ssize_t done = 0; done < n && !error;) {
+            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                error = w < 0 ? errno : ENOSPC;
+            else
+                done += w;
+        }
+        if (error)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !error)
+        error = errno;
+    return error;
 }
 
 // A copy of the installed dictionary at `pending`, writable by its owner.
-void copyInstalled(const QString& installed, const QString& pending, QFileDevice::Permissions permissions)
+// The messages say what happened, that the user's file is as it was, and
+// what to do.
+void copyInstalled(const QString& installed, const QString& pending, const QString& dataFile,
+                   QFileDevice::Permissions permissions, DataFileChange change)
 {
-    if (QFileInfo::exists(pending) && !QFile::remove(pending))
-        throw Error(QStringLiteral("无法删除上次留下的文件“%1”。").arg(shown(pending)));
-    QFile source(installed);
-    if (!source.copy(pending)) {
-        const QString why = source.errorString();
+    bool readFailed = false;
+    const int error = copyFile(installed, pending, &readFailed);
+    if (error) {
         QFile::remove(pending);
-        throw Error(QStringLiteral("无法把字典“%1”复制为“%2”（%3）。").arg(shown(installed), shown(pending), why));
+        const QString unchanged = change == DataFileChange::Created
+            ? QStringLiteral("你的数据库“%1”还没有建立，也没有留下不完整的文件。").arg(shown(dataFile))
+            : QStringLiteral("你的数据库“%1”没有改动，原来的姓氏和导入的字典行都在。").arg(shown(dataFile));
+        if (readFailed)
+            throw Error(ErrorCode::Io, QStringLiteral("随程序安装的字典“%1”读不出来（%2）。").arg(shown(installed), text::systemErrorText(error))
+                                           + unchanged + QStringLiteral("请重新安装嘉名起名。"));
+        const QString megabytes = QString::number(qMax(qint64(1), QFileInfo(installed).size() >> 20));
+        if (error == ENOSPC || error == EDQUOT)
+            throw Error(ErrorCode::Full,
+                        QStringLiteral("磁盘空间不足，写不下字典的副本“%1”（约 %2 MB）。").arg(shown(pending), megabytes) + unchanged
+                            + QStringLiteral("请在“%1”所在的磁盘上腾出至少 %2 MB，再打开本程序。")
+                                  .arg(shown(QFileInfo(pending).absolutePath()), megabytes));
+        throw Error(error == EACCES || error == EPERM || error == EROFS ? ErrorCode::ReadOnly : ErrorCode::Io,
+                    QStringLiteral("无法把字典“%1”复制为“%2”（%3）。").arg(shown(installed), shown(pending), text::systemErrorText(error))
+                        + unchanged
+                        + QStringLiteral("请检查文件夹“%1”能否写入、磁盘是否正常，再打开本程序。").arg(shown(QFileInfo(pending).absolutePath())));
     }
     QFile::setPermissions(pending, permissions | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -202,6 +292,7 @@ QStringList columnsOf(Database& d, const QString& schema, const QString& table)
 void copyUserRows(const QString& pending, const QString& dataFile)
 {
     Database fresh;
+    fresh.setMarksUse(false);   // the upgrade holds the folder's lock alone
     fresh.setPath(pending);
     fresh.open();
     fresh.exec(QStringLiteral("attach database ?1 as old"), {dataFile});
@@ -253,52 +344,125 @@ void writeDictionaryVersion(Database& db, qint64 number)
 
 QString pendingDataFilePath(const QString& dataFile) { return dataFile + QStringLiteral(".new"); }
 
-DataFileChange updateDataFile(const QString& dataFile, const QString& installedDictionary)
-{
-    const DictionaryVersion latest = installedVersion(installedDictionary);
-    const QString pending = pendingDataFilePath(dataFile);
+namespace {
 
+struct Versions {
+    qint64 schema = 0;
+    DictionaryVersion dictionary;
+};
+
+// Alone with the file, the check opens it as the program does: a damaged
+// file is reported now, an older layout brought up to date. Beside a copy
+// that uses it, the file is only read.
+Versions versionsOf(const QString& dataFile, Replacement replacement, bool alone)
+{
+    Database user;
+    user.setMarksUse(false);   // the caller holds the folder's lock
+    user.setReplacement(replacement);
+    if (alone) {
+        user.setPath(dataFile);
+        user.open();
+    } else {
+        user.openReadOnly(dataFile);
+    }
+    return {schemaVersionIn(user), versionIn(user)};
+}
+
+// A file written by a newer program is refused untouched.
+void refuseNewer(const QString& dataFile, const Versions& v, const DictionaryVersion& latest, Replacement replacement)
+{
+    const QString advice = QStringLiteral("本程序没有改动它。") + adviceFor(FileProblem::Newer, replacement);
+    if (v.schema > schemaVersion)
+        throw Error(ErrorCode::Newer, QStringLiteral("数据库“%1”是新版的嘉名起名写的（数据格式第 %2 版，本程序只认得到第 %3 版）。")
+                                          .arg(shown(dataFile))
+                                          .arg(v.schema)
+                                          .arg(schemaVersion)
+                                          + advice);
+    if (v.dictionary.number > latest.number)
+        throw Error(ErrorCode::Newer, QStringLiteral("数据库“%1”里的字典比本程序带的新（字典第 %2 版，本程序带的是第 %3 版）。")
+                                          .arg(shown(dataFile))
+                                          .arg(v.dictionary.number)
+                                          .arg(latest.number)
+                                          + advice);
+}
+
+// With the folder's lock held alone: the check, and the new file when one
+// is due.
+DataFileChange updateAlone(const QString& dataFile, const QString& installedDictionary, const DictionaryVersion& latest,
+                           Replacement replacement)
+{
+    const QString pending = pendingDataFilePath(dataFile);
+    removeLeftovers(pending, dataFile);
     if (!QFileInfo::exists(dataFile)) {
-        copyInstalled(installedDictionary, pending, QFileInfo(installedDictionary).permissions());
-        replaceWithPending(pending, dataFile);
+        copyInstalled(installedDictionary, pending, dataFile, QFileInfo(installedDictionary).permissions(),
+                      DataFileChange::Created);
+        replaceWithPending(pending, dataFile, DataFileChange::Created);
         return DataFileChange::Created;
     }
 
-    DictionaryVersion current;
-    qint64 schema = 0;
-    {
-        Database user;
-        user.setPath(dataFile);
-        user.open();
-        schema = schemaVersionIn(user);
-        current = versionIn(user);
-    }
-    const QString advice = QStringLiteral("本程序没有改动它。请安装新版的嘉名起名；若要用这一版，请先把这个文件移到别处，"
-                                          "程序下次启动时会新建一个数据库（原来的姓氏和导入的字典行不会带过来）。");
-    if (schema > schemaVersion)
-        throw Error(QStringLiteral("数据库“%1”是新版的嘉名起名写的（数据格式第 %2 版，本程序只认得到第 %3 版）。")
-                        .arg(shown(dataFile))
-                        .arg(schema)
-                        .arg(schemaVersion)
-                    + advice);
-    if (current.number > latest.number)
-        throw Error(QStringLiteral("数据库“%1”里的字典比本程序带的新（字典第 %2 版，本程序带的是第 %3 版）。")
-                        .arg(shown(dataFile))
-                        .arg(current.number)
-                        .arg(latest.number)
-                    + advice);
-    if (current == latest)
+    const Versions current = versionsOf(dataFile, replacement, true);
+    refuseNewer(dataFile, current, latest, replacement);
+    if (current.dictionary == latest)
         return DataFileChange::None;
 
-    copyInstalled(installedDictionary, pending, QFileInfo(dataFile).permissions());
+    copyInstalled(installedDictionary, pending, dataFile, QFileInfo(dataFile).permissions(), DataFileChange::Refreshed);
     try {
         copyUserRows(pending, dataFile);
     } catch (const Error& e) {
         QFile::remove(pending);
-        throw Error(QStringLiteral("无法把新字典装进数据库“%1”：%2\n原来的文件没有改动。").arg(shown(dataFile), e.message()));
+        for (const QString& suffix : engineSideFiles())
+            QFile::remove(pending + suffix);
+        if (e.code() == ErrorCode::Full)
+            throw Error(ErrorCode::Full,
+                        QStringLiteral("磁盘空间不足，无法为数据库“%1”换上新的字典。原来的文件没有改动，原来的姓氏和导入的字典行都在。"
+                                       "请在“%2”所在的磁盘上腾出空间，再打开本程序。")
+                            .arg(shown(dataFile), shown(QFileInfo(dataFile).absolutePath())),
+                        e.engineText());
+        throw Error(e.code(), QStringLiteral("无法把新字典装进数据库“%1”：%2\n原来的文件没有改动。").arg(shown(dataFile), e.message()));
     }
-    replaceWithPending(pending, dataFile);
+    replaceWithPending(pending, dataFile, DataFileChange::Refreshed);
     return DataFileChange::Refreshed;
+}
+
+} // namespace
+
+DataFileChange updateDataFile(const QString& dataFile, const QString& installedDictionary, const UpdateOptions& options)
+{
+    const DictionaryVersion latest = installedVersion(installedDictionary);
+    // A link stays a link: the file it points to gets the new dictionary,
+    // and the new file is written beside that one.
+    const QString target = dataFileTarget(dataFile);
+
+    // Two copies started at once: the first replaces the file alone, the
+    // second waits and then finds it up to date. A copy that is running
+    // holds the lock shared: the file is then not replaced under it.
+    UseLock lock(target);
+    const QDeadlineTimer deadline(options.waitMs);
+    for (;;) {
+        if (lock.tryExclusive())
+            return updateAlone(target, installedDictionary, latest, options.replacement);
+        if (lock.tryShared()) {
+            Versions current;
+            if (QFileInfo::exists(target)) {
+                current = versionsOf(target, options.replacement, false);
+                refuseNewer(target, current, latest, options.replacement);
+                if (current.dictionary == latest)
+                    return DataFileChange::None;
+            }
+            throw Error(ErrorCode::Busy,
+                        QStringLiteral("这一版的嘉名起名带来了新的字典，要装进数据库“%1”，但另一个嘉名起名正开着它。"
+                                       "数据库没有改动。请先关闭另一个嘉名起名，再打开本程序。")
+                            .arg(shown(target)));
+        }
+        // Another copy is replacing the file right now.
+        if (deadline.hasExpired())
+            throw Error(ErrorCode::Busy,
+                        QStringLiteral("另一个嘉名起名正在更新或压缩数据库“%1”，等了 %2 秒还没有完成。数据库没有改动。"
+                                       "请等它完成（或关闭它），再打开本程序。")
+                            .arg(shown(target))
+                            .arg(options.waitMs / 1000));
+        QThread::msleep(50);
+    }
 }
 
 } // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,14 +42,31 @@ enum class DataFileChange {
     Refreshed,   // holds the installed dictionary now, with the user's rows kept
 };
 
+struct UpdateOptions {
+    // What the messages about a file that cannot be used advise.
+    Replacement replacement = Replacement::BesideProgram;
+    // How long to wait while another copy of the program replaces the file.
+    int waitMs = 60000;
+};
+
 // Brings the user's data file to the dictionary installed with the program.
 // A missing file is created as a copy of it. A file with another dictionary
 // gets the installed one, with the rows of userTables() copied over: the
 // new file is written beside it and renamed over it, so a failure at any
-// step leaves the user's file as it was. A file written by a newer program
-// (a higher schema version or dictionary number) is refused untouched.
+// step leaves the user's file as it was; what an earlier, interrupted
+// attempt left beside it is removed first. A data file that is a symbolic
+// link stays one: the file it points to is brought up to date. A file
+// written by a newer program (a higher schema version or dictionary number)
+// is refused untouched.
+//
+// Copies of the program know of each other by db::UseLock: the file is
+// replaced only while no other copy uses it. A copy that finds another one
+// replacing it waits (up to `options.waitMs`) and then checks again; one
+// that finds another copy running with the file and a new dictionary due
+// refuses, leaving the file as it was.
 // Every failure raises db::Error with a message for the user.
-DataFileChange updateDataFile(const QString& dataFile, const QString& installedDictionary);
+DataFileChange updateDataFile(const QString& dataFile, const QString& installedDictionary,
+                              const UpdateOptions& options = {});
 
 // Where updateDataFile writes the new file before it replaces the old one.
 QString pendingDataFilePath(const QString& dataFile);

@@ -2,6 +2,8 @@
 
 #include "text/characters.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -10,12 +12,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 namespace list {
 
 namespace {
+QAccessibleInterface* memoAccessible(const QString& className, QObject* object);
 constexpr int margin = 4;
 // Enough for the lines on screen and for moving about between paints.
 constexpr size_t layoutsKept = 512;
@@ -33,6 +38,11 @@ QString withPlainBreaks(QString s)
 
 PlainMemo::PlainMemo(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(memoAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -49,6 +59,7 @@ PlainMemo::~PlainMemo() = default;
 
 void PlainMemo::setPlainText(const QString& text)
 {
+    const QString old = text_;
     text_ = text;
     starts_.clear();
     starts_.reserve(size_t(text_.count(QLatin1Char('\n'))) + 1);
@@ -62,6 +73,11 @@ void PlainMemo::setPlainText(const QString& text)
     redo_.clear();
     forgetLayouts();
     viewport()->update();
+    QAccessibleTextUpdateEvent updated(this, 0, old, text_);
+    announce(updated);
+    QAccessibleValueChangeEvent value(this, text_);
+    announce(value);
+    announceCaret();
     emit textChanged();
 }
 
@@ -96,7 +112,8 @@ void PlainMemo::replace(qsizetype at, qsizetype length, const QString& with, Rec
     const qsizetype delta = with.size() - length;
     top_.line = qMin(top_.line, lineCount() - 1);
     qsizetype topStart = lineStart(top_.line);
-    Edit edit{at, text_.mid(at, length), with, pos_, anchor_};
+    const QString removed = text_.mid(at, length);
+    Edit edit{at, removed, with, pos_, anchor_};
 
     text_.replace(at, length, with);
     auto first = std::upper_bound(starts_.begin(), starts_.end(), at);
@@ -131,6 +148,19 @@ void PlainMemo::replace(qsizetype at, qsizetype length, const QString& with, Rec
         redo_.clear();
     }
     viewport()->update();
+    // A screen reader says what was typed, deleted or pasted.
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, int(at), with);
+        announce(event);
+    } else if (with.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, int(at), removed);
+        announce(event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, int(at), removed, with);
+        announce(event);
+    }
+    QAccessibleValueChangeEvent value(this, text_);
+    announce(value);
     emit textChanged();
 }
 
@@ -146,6 +176,7 @@ void PlainMemo::appendText(const QString& text)
     pos_ = pos;
     anchor_ = anchor;
     top_ = top;
+    announceCaret();
 }
 
 void PlainMemo::insertText(const QString& text)
@@ -156,6 +187,7 @@ void PlainMemo::insertText(const QString& text)
     pos_ = anchor_ = from + text.size();
     goalX_ = -1;
     ensureCursorVisible();
+    announceCaret();
 }
 
 void PlainMemo::removeSelection() { insertText(QString()); }
@@ -169,6 +201,7 @@ void PlainMemo::setCursorPosition(qsizetype pos, bool keepSelection)
     ensureCursorVisible();
     restartBlink();
     viewport()->update();
+    announceCaret();
 }
 
 QString PlainMemo::selectedText() const
@@ -183,6 +216,7 @@ void PlainMemo::selectAll()
     pos_ = text_.size();
     ensureCursorVisible();
     viewport()->update();
+    announceCaret();
 }
 
 void PlainMemo::undo()
@@ -196,6 +230,7 @@ void PlainMemo::undo()
     anchor_ = qMin(e.anchorBefore, text_.size());
     redo_.push_back(std::move(e));
     ensureCursorVisible();
+    announceCaret();
 }
 
 void PlainMemo::redo()
@@ -208,6 +243,7 @@ void PlainMemo::redo()
     pos_ = anchor_ = e.at + e.inserted.size();
     undo_.push_back(std::move(e));
     ensureCursorVisible();
+    announceCaret();
 }
 
 void PlainMemo::copy()
@@ -317,9 +353,9 @@ PlainMemo::Visual PlainMemo::lastTop() const
 
 // ------------------------------------------------------------- the view
 
-void PlainMemo::ensureCursorVisible()
+void PlainMemo::ensureVisible(qsizetype pos)
 {
-    const Visual c = visualOf(pos_);
+    const Visual c = visualOf(pos);
     if (c.line < top_.line || (c.line == top_.line && c.sub < top_.sub)) {
         top_ = c;
         viewport()->update();
@@ -396,6 +432,25 @@ QRect PlainMemo::cursorRect() const
     const QTextLine tl = layout(c.line)->lineAt(c.sub);
     const qreal x = tl.cursorToX(int(pos_ - lineStart(c.line)));
     return QRect(int(margin + x), int(y), 1, int(tl.height()));
+}
+
+QRect PlainMemo::characterRect(qsizetype pos) const
+{
+    pos = qBound(qsizetype(0), pos, text_.size());
+    const Visual c = visualOf(pos);
+    if (c < top_)
+        return QRect();
+    qreal y = margin;
+    for (Visual v = top_; !(v == c);) {
+        y += heightOf(v);
+        if (y > viewport()->height() || !nextVisual(v))
+            return QRect();
+    }
+    const QTextLine tl = layout(c.line)->lineAt(c.sub);
+    const int at = int(pos - lineStart(c.line));
+    const qreal x = tl.cursorToX(at);
+    const qreal next = pos < lineEnd(c.line) ? tl.cursorToX(int(nextCharacter(pos) - lineStart(c.line))) : x + 1;
+    return QRect(int(margin + x), int(y), qMax(1, int(next - x)), int(tl.height()));
 }
 
 void PlainMemo::moveVertically(int visualLines, bool keepSelection)
@@ -547,6 +602,7 @@ void PlainMemo::keyPressEvent(QKeyEvent* e)
         QAbstractScrollArea::keyPressEvent(e);
         return;
     }
+    announceCaret();
     e->accept();
 }
 
@@ -567,6 +623,7 @@ void PlainMemo::inputMethodEvent(QInputMethodEvent* e)
     forgetLayouts();
     ensureCursorVisible();
     viewport()->update();
+    announceCaret();
     e->accept();
 }
 
@@ -615,6 +672,7 @@ void PlainMemo::mouseMoveEvent(QMouseEvent* e)
         scrollBy(1);
     pos_ = positionAt(at);
     viewport()->update();
+    announceCaret();
 }
 
 void PlainMemo::mouseReleaseEvent(QMouseEvent* e)
@@ -632,6 +690,7 @@ void PlainMemo::mouseDoubleClickEvent(QMouseEvent* e)
     anchor_ = lineStart(line);
     pos_ = lineEnd(line);
     viewport()->update();
+    announceCaret();
 }
 
 void PlainMemo::wheelEvent(QWheelEvent* e)
@@ -678,6 +737,246 @@ void PlainMemo::timerEvent(QTimerEvent* e)
         return QAbstractScrollArea::timerEvent(e);
     cursorShown_ = !cursorShown_;
     viewport()->update(cursorRect().adjusted(-2, 0, 2, 0));
+}
+
+// ------------------------------------------------------ accessibility
+
+namespace {
+PlainMemo::AnnouncementWatcher announcementWatcher = nullptr;
+}
+
+void PlainMemo::setAnnouncementWatcher(AnnouncementWatcher watcher) { announcementWatcher = watcher; }
+
+void PlainMemo::announce(QAccessibleEvent& event)
+{
+    if (announcementWatcher)
+        announcementWatcher(&event);
+    QAccessible::updateAccessibility(&event);
+}
+
+void PlainMemo::announceCaret()
+{
+    if (pos_ == announcedPos_ && anchor_ == announcedAnchor_)
+        return;
+    const bool selectionMoved = pos_ != anchor_ || announcedPos_ != announcedAnchor_;
+    announcedPos_ = pos_;
+    announcedAnchor_ = anchor_;
+    QAccessibleTextCursorEvent caret(this, int(pos_));
+    announce(caret);
+    if (selectionMoved) {
+        QAccessibleTextSelectionEvent selection(this, int(qMin(pos_, anchor_)), int(qMax(pos_, anchor_)));
+        announce(selection);
+    }
+}
+
+// The memo as a screen reader sees it: an editable text of many lines.
+// Offsets count UTF-16 units, as everywhere in Qt's accessibility.
+class PlainMemoAccessible : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
+public:
+    explicit PlainMemoAccessible(PlainMemo* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return memo()->text_;
+        return QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::setText(t, text);
+        replaceText(0, characterCount(), text);
+    }
+
+    // --- QAccessibleTextInterface
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && memo()->hasSelection()) {
+            *startOffset = int(qMin(memo()->pos_, memo()->anchor_));
+            *endOffset = int(qMax(memo()->pos_, memo()->anchor_));
+        }
+    }
+    int selectionCount() const override { return memo()->hasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            memo()->setCursorPosition(memo()->pos_);
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex != 0)
+            return;
+        memo()->setCursorPosition(bounded(startOffset));
+        memo()->setCursorPosition(bounded(endOffset), true);
+    }
+
+    int cursorPosition() const override { return int(memo()->pos_); }
+    void setCursorPosition(int position) override { memo()->setCursorPosition(bounded(position)); }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const qsizetype from = bounded(startOffset);
+        return memo()->text_.mid(from, qMax(qsizetype(0), bounded(endOffset) - from));
+    }
+    int characterCount() const override { return int(memo()->text_.size()); }
+
+    // The unit of text at, before and after an offset. Lines come from the
+    // memo's own index and words from the line they are in, so that a list
+    // of millions of lines is never copied whole.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset) const override
+    {
+        const auto [from, to] = unitAt(bounded(offset), boundary);
+        return cut(from, to, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        const qsizetype from = unitAt(bounded(offset), boundary).first;
+        if (from <= 0)
+            return cut(0, 0, startOffset, endOffset);
+        const auto [before, end] = unitAt(memo()->previousCharacter(from), boundary);
+        return cut(before, qMin(end, from), startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        const qsizetype to = unitAt(bounded(offset), boundary).second;
+        if (to >= memo()->text_.size())
+            return cut(memo()->text_.size(), memo()->text_.size(), startOffset, endOffset);
+        const auto [after, end] = unitAt(to, boundary);
+        return cut(after, end, startOffset, endOffset);
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        const QRect r = memo()->characterRect(bounded(offset));
+        if (r.isEmpty())
+            return QRect();
+        return QRect(memo()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint at = memo()->viewport()->mapFromGlobal(point);
+        if (!memo()->viewport()->rect().contains(at))
+            return -1;
+        return int(memo()->positionAt(at));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        memo()->ensureVisible(bounded(endIndex));
+        memo()->ensureVisible(bounded(startIndex));
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        // One font and colour throughout: no attributes to tell.
+        Q_UNUSED(offset);
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+
+    // --- QAccessibleEditableTextInterface: each an undo step, as typing is.
+
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        const qsizetype from = bounded(qMin(startOffset, endOffset));
+        const qsizetype to = bounded(qMax(startOffset, endOffset));
+        const QString with = withPlainBreaks(text);
+        PlainMemo* m = memo();
+        m->replace(from, to - from, with, PlainMemo::Record::Step);
+        m->pos_ = m->anchor_ = from + with.size();
+        m->goalX_ = -1;
+        m->ensureCursorVisible();
+        m->announceCaret();
+    }
+
+private:
+    PlainMemo* memo() const { return static_cast<PlainMemo*>(widget()); }
+    qsizetype bounded(int offset) const { return qBound(qsizetype(0), qsizetype(offset), memo()->text_.size()); }
+
+    QString cut(qsizetype from, qsizetype to, int* startOffset, int* endOffset) const
+    {
+        *startOffset = int(from);
+        *endOffset = int(to);
+        return memo()->text_.mid(from, to - from);
+    }
+
+    std::pair<qsizetype, qsizetype> unitAt(qsizetype offset, QAccessible::TextBoundaryType boundary) const
+    {
+        const PlainMemo* m = memo();
+        const qsizetype size = m->text_.size();
+        switch (boundary) {
+        case QAccessible::NoBoundary:
+            return {0, size};
+        case QAccessible::CharBoundary:
+            if (offset >= size)
+                return {size, size};
+            return {offset, m->nextCharacter(offset)};
+        case QAccessible::LineBoundary:
+        case QAccessible::ParagraphBoundary: {
+            // A line with its line break, as the other editors give it.
+            const qsizetype line = m->lineOf(qMin(offset, size));
+            return {m->lineStart(line), qMin(size, m->lineEnd(line) + 1)};
+        }
+        case QAccessible::WordBoundary:
+        case QAccessible::SentenceBoundary: {
+            const qsizetype line = m->lineOf(qMin(offset, size));
+            const qsizetype start = m->lineStart(line);
+            const QString text = m->text_.mid(start, m->lineEnd(line) - start);
+            const qsizetype at = offset - start;
+            if (at >= text.size())
+                return {offset, qMin(size, offset + 1)};   // the line break, or the end
+            QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                                             : QTextBoundaryFinder::Sentence,
+                                       text);
+            finder.setPosition(at);
+            qsizetype from = finder.isAtBoundary() ? at : finder.toPreviousBoundary();
+            finder.setPosition(at);
+            qsizetype to = finder.toNextBoundary();
+            if (from < 0)
+                from = 0;
+            if (to < 0)
+                to = text.size();
+            return {start + from, start + to};
+        }
+        }
+        return {offset, offset};
+    }
+};
+
+namespace {
+QAccessibleInterface* memoAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("list::PlainMemo") && object && object->isWidgetType())
+        return new PlainMemoAccessible(static_cast<PlainMemo*>(object));
+    return nullptr;
+}
 }
 
 } // namespace list

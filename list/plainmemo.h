@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QAccessibleEvent;
 class QTextLayout;
 
 namespace list {
@@ -24,6 +25,12 @@ namespace list {
 // wheel and the keys move through the text. Editing is that of any memo:
 // typing and the input method, selection by mouse and keys, cut, copy and
 // paste, undo and redo; Tab moves on to the next control.
+//
+// A screen reader reads and edits it as any memo: it exposes an editable
+// text to the accessibility tree (its text, caret and selection, the text
+// by character, word, line or the whole, where each character is on
+// screen, editing), and announces every change of its text, caret and
+// selection.
 class PlainMemo : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -52,6 +59,11 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     bool isUndoAvailable() const { return !undo_.empty(); }
+
+    // Sees every accessibility event a memo sends, for tests: Qt hands the
+    // events on only while a screen reader listens.
+    using AnnouncementWatcher = void (*)(QAccessibleEvent* event);
+    static void setAnnouncementWatcher(AnnouncementWatcher watcher);
     bool isRedoAvailable() const { return !redo_.empty(); }
 
 public slots:
@@ -82,6 +94,8 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
+    friend class PlainMemoAccessible;
+
     // One line of the view: a line of the text, and which of its wrapped
     // lines.
     struct Visual {
@@ -110,6 +124,9 @@ private:
     int wrapWidth() const;
     qsizetype positionAt(const QPoint& viewportPos) const;
     QRect cursorRect() const;   // viewport coordinates
+    // Where the character at `pos` is drawn, in viewport coordinates; an
+    // empty rectangle when it is not on screen.
+    QRect characterRect(qsizetype pos) const;
     qsizetype previousCharacter(qsizetype pos) const;
     qsizetype nextCharacter(qsizetype pos) const;
 
@@ -120,7 +137,12 @@ private:
     void removeSelection();
     void moveVertically(int visualLines, bool keepSelection);
     void scrollBy(int visualLines);
-    void ensureCursorVisible();
+    void ensureCursorVisible() { ensureVisible(pos_); }
+    void ensureVisible(qsizetype pos);
+    // Tells the accessibility tree where the caret and the selection are
+    // now, when they moved.
+    void announceCaret();
+    void announce(QAccessibleEvent& event);
     void restartBlink();
     void forgetLayouts() const { layouts_.clear(); }
 
@@ -138,6 +160,8 @@ private:
     QBasicTimer blink_;
     bool cursorShown_ = true;
     bool selecting_ = false;
+    qsizetype announcedPos_ = 0;
+    qsizetype announcedAnchor_ = 0;
 };
 
 } // namespace list

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
+#include <cstdio>
 
 namespace list {
 
@@ -84,18 +86,21 @@ std::optional<QString> SelectedNamesFile::load()
     if (!info.exists() && !info.isSymLink())
         return std::nullopt;
     QFile file(path_);
+    errno = 0;
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        const int error = info.isDir() ? EISDIR : errno;
         unreadable_ = true;
         throw FileError(QStringLiteral("无法读取已选择名单文件“%1”（%2）。名单从空白开始；原文件保持不动，"
                                        "下次写入名单前会改名保留。")
-                            .arg(shown(path_), info.isDir() ? QStringLiteral("这是一个文件夹") : file.errorString()));
+                            .arg(shown(path_), text::systemErrorText(error)));
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError) {
+        const int error = errno;
         unreadable_ = true;
         throw FileError(QStringLiteral("读取已选择名单文件“%1”时出错（%2）。名单从空白开始；原文件保持不动，"
                                        "下次写入名单前会改名保留。")
-                            .arg(shown(path_), file.errorString()));
+                            .arg(shown(path_), text::systemErrorText(error)));
     }
     const std::optional<QString> text = decode(bytes);
     if (!text) {
@@ -117,15 +122,19 @@ void SelectedNamesFile::save(const QString& text)
         aside = path_ + QStringLiteral(".bak");
         for (int i = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++i)
             aside = path_ + QStringLiteral(".bak%1").arg(i);
-        if (!QFile::rename(path_, aside))
-            throw FileError(QStringLiteral("无法把读不出的已选择名单文件“%1”改名保留为“%2”，名单没有写入。")
-                                .arg(shown(path_), shown(aside)));
+        if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) != 0)
+            throw FileError(QStringLiteral("无法把读不出的已选择名单文件“%1”改名保留为“%2”（%3），名单没有写入。")
+                                .arg(shown(path_), shown(aside), text::systemErrorText(errno)));
     }
     QString why;
-    if (!text::writeWholeFile(path_, bytes, &why)) {
+    const text::WriteOutcome outcome = text::writeWholeFile(path_, bytes, &why);
+    if (outcome == text::WriteOutcome::Failed) {
         // The file that could not be read goes back where it was.
-        if (!aside.isEmpty())
-            QFile::rename(aside, path_);
+        if (!aside.isEmpty()
+            && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path_).constData()) != 0)
+            throw FileError(QStringLiteral("无法写入已选择名单文件“%1”（%2），读不出的原文件已改名为“%3”，没能改回来（%4）。"
+                                           "名单仍在“已选择”页上；请把“%3”改回原名后再试。")
+                                .arg(shown(path_), why, shown(aside), text::systemErrorText(errno)));
         throw FileError(QStringLiteral("无法写入已选择名单文件“%1”（%2）。文件还是上次保存时的样子，名单仍在“已选择”页上。")
                             .arg(shown(path_), why));
     }
@@ -133,6 +142,10 @@ void SelectedNamesFile::save(const QString& text)
         movedAsideTo_ = aside;
     unreadable_ = false;
     known_ = text;
+    if (outcome == text::WriteOutcome::Unconfirmed)
+        throw FileError(QStringLiteral("已选择名单已写入“%1”，但系统没能确认它已存到磁盘上（%2）：万一这时断电，"
+                                       "文件可能还是上次保存时的样子。请检查磁盘。")
+                            .arg(shown(path_), why));
 }
 
 } // namespace list

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 namespace db {
 class Query;
 }
@@ -24,14 +22,18 @@ void previousCharacter(db::Query& list);
 // does not contain the toneless pinyin of the current name's first
 // character (as the dictionary gives it, read through `lookup`); without
 // one, past the end on the last row. Nothing moves when the character is
-// not in the dictionary or has no pinyin. `processEvents` runs before every
-// step, so the window stays alive during a long jump; whatever it does to
-// the list, the loop goes on from the row then current.
-void nextSound(db::Query& list, db::Query& lookup, const std::function<void()>& processEvents);
+// not in the dictionary or has no pinyin.
+//
+// The list moves one row at a time, as the other jumps do. A jump over a
+// few thousand rows ends inside the call; a longer one goes on in slices
+// of about `sliceMs` from the window's own event loop, so that the window
+// paints and takes clicks between them and no handler ever runs inside a
+// step. Whatever else moves the list, or opens, sorts, filters or closes
+// it (a click, a search, a run), ends the jump where it is; so does the
+// next 下一音, which starts from the row then current.
+void nextSound(db::Query& list, db::Query& lookup, int sliceMs = 20);
 
-// `processEvents` at most once in `intervalMs`: often enough for the window
-// to repaint and take clicks during a long jump, seldom enough that painting
-// the grid does not cost more than the steps (a millisecond a row).
-std::function<void()> throttled(std::function<void()> processEvents, int intervalMs = 20);
+// Whether a jump of nextSound is still under way on the list.
+bool isJumping(const db::Query& list);
 
 } // namespace list

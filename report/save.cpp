@@ -44,12 +44,16 @@ bool saveWhole(const QString& path, const QByteArray& bytes, QString* message)
     QString problem = folderProblem(path);
     if (problem.isEmpty()) {
         QString reason;
-        if (text::writeWholeFile(path, bytes, &reason))
+        const text::WriteOutcome outcome = text::writeWholeFile(path, bytes, &reason);
+        if (outcome == text::WriteOutcome::Written)
             return true;
         const QString where = shownPath(QFileInfo(path).absolutePath());
-        // The reason is in the system's words (English under most locales):
-        // the message keeps to what it means for the user.
-        if (reason.startsWith(QStringLiteral("磁盘空间不足")))
+        if (outcome == text::WriteOutcome::Unconfirmed)
+            problem = QStringLiteral("「%1」已写入文件夹「%2」，但系统没能确认它已存到磁盘上（%3）：万一这时断电，"
+                                     "文件可能还是原来的样子。请检查磁盘，必要时再存一次。")
+                          .arg(text::shortened(QFileInfo(path).fileName(), 60), where, reason);
+        // The message keeps to what the reason means for the user.
+        else if (reason.startsWith(QStringLiteral("磁盘空间不足")))
             problem = notSaved(path)
                       + QStringLiteral("文件夹「%1」所在的磁盘已满。文件没有写成，原有的同名文件未被改动。"
                                        "请腾出磁盘空间，或另选一个文件夹。")

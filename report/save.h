@@ -9,7 +9,8 @@ namespace report {
 // file that replaces the old one only when every byte is on the disk). On
 // failure nothing is left half written, an old file of that name stays as
 // it was, false is returned and `message` says in Chinese what happened,
-// in which folder and what to do.
+// in which folder and what to do. False too, with its own message, when the
+// file was written but the system could not confirm that it is on the disk.
 bool saveWhole(const QString& path, const QByteArray& bytes, QString* message);
 
 // Why `path` cannot be written, from its folder alone, before anything is

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
@@ -38,7 +39,7 @@ QString jsString(const QString& text)
 // put to the user by itself, as a user who says no: nothing is shown.
 class Page : public QWebEnginePage {
 public:
-    explicit Page(QObject* parent) : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
+    Page(BrowserPane* pane, QObject* parent) : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), pane_(pane)
     {
         connect(this, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError& e) {
             if (silent) {
@@ -68,16 +69,33 @@ public:
 
         // A pane has no windows of its own: a link the user follows into a
         // new window (search results often ask for one) opens in the system's
-        // browser. A page that opens windows by itself opens nothing.
-        connect(this, &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& r) {
+        // browser when it is a web page, and is refused with a word
+        // otherwise. A page that opens windows by itself opens nothing.
+        connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& r) {
             if (r.isUserInitiated())
-                QDesktopServices::openUrl(r.requestedUrl());
+                pane_->openOutside(r.requestedUrl());
         });
     }
 
     bool silent = false;
 
 protected:
+    // A link in the pane itself goes on when it leads to a web page; one
+    // with another scheme (a mail address, another program's) is no page
+    // for the pane, and none for the system either. The engine asks here
+    // before it would hand a scheme it does not know to the system (which
+    // it does only for a click of the user), also from a link into a new
+    // window.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        const QString scheme = url.scheme().toLower();
+        if (type == NavigationTypeLinkClicked && scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            pane_->openOutside(url);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
     void javaScriptAlert(const QUrl& origin, const QString& msg) override
     {
         if (!silent)
@@ -112,6 +130,7 @@ protected:
     }
 
 private:
+    BrowserPane* pane_;
     static QString leavePageQuestion()
     {
         return QCoreApplication::translate("QWebEnginePage",
@@ -126,6 +145,15 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("refusalNotice"));
+    notice_->setAccessibleName(QStringLiteral("没有打开的链接"));
+    notice_->setWordWrap(true);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setMargin(4);
+    notice_->hide();
+    layout->addWidget(notice_);
 }
 
 BrowserPane::~BrowserPane()
@@ -139,13 +167,13 @@ QWebEngineView* BrowserPane::view()
 {
     if (!view_) {
         view_ = new QWebEngineView(this);
-        page_ = new Page(view_);
+        page_ = new Page(this, view_);
         page_->silent = silent_;
         view_->setPage(page_);
         // A page may also start by itself (a link, a redirect by script).
         connect(page_, &QWebEnginePage::loadStarted, this, [this] { startPage(); });
         connect(page_, &QWebEnginePage::loadFinished, this, [this] { emit documentComplete(); });
-        layout()->addWidget(view_);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, view_, 1);
     }
     return view_;
 }
@@ -157,7 +185,23 @@ void BrowserPane::setSilent(bool on)
         page_->silent = on;
 }
 
-void BrowserPane::startPage() { ++generation_; }
+void BrowserPane::startPage()
+{
+    ++generation_;
+    notice_->hide();
+}
+
+void BrowserPane::openOutside(const QUrl& url)
+{
+    const Link link = outsideLink(url);
+    if (!link.url.isEmpty()) {
+        QDesktopServices::openUrl(link.url);
+        return;
+    }
+    notice_->setText(link.problem);
+    notice_->show();
+    emit linkRefused(link.problem);
+}
 
 void BrowserPane::navigate(const QUrl& url)
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QWebEngineView;
 
 namespace web {
@@ -52,6 +53,10 @@ public:
 
     QWebEngineView* view();
 
+    // The line under the page that says why a link was not opened; hidden
+    // while there is nothing to say.
+    QLabel* refusalNotice() const { return notice_; }
+
     // Window tests record navigations without starting the browser engine.
     static void setOffline(bool on);
     static bool isOffline();
@@ -59,12 +64,19 @@ public:
 signals:
     // A document has finished loading, successfully or not.
     void documentComplete();
+    // A link the user followed was not opened (web::outsideLink): the
+    // message says why. The pane shows it too, under the page.
+    void linkRefused(const QString& message);
 
 private:
+    friend class Page;
     void startPage();
+    // A link the page asks to open outside the pane.
+    void openOutside(const QUrl& url);
 
     QWebEngineView* view_ = nullptr;
     Page* page_ = nullptr;
+    QLabel* notice_ = nullptr;
     QUrl lastUrl_;
     QString lastHtml_;
     bool silent_ = false;

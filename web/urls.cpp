@@ -97,4 +97,14 @@ Link popularityPage(const Hosts& hosts, const QString& fullName)
     return link(hosts, Service::Site, "/so/search.asp?hl=zh-CN&q=" + encoded(fullName));
 }
 
+Link outsideLink(const QUrl& requested)
+{
+    const QString scheme = requested.scheme().toLower();
+    if (requested.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !requested.host().isEmpty())
+        return {requested, QString()};
+    return {QUrl(), QStringLiteral("网页里的链接要打开“%1”，它不是网页的地址（本程序只把 http 和 https 的网页交给浏览器），"
+                                   "为安全起见没有打开。")
+                        .arg(text::shortened(requested.toDisplayString(), 80))};
+}
+
 } // namespace web

@@ -46,4 +46,11 @@ Link birthTimePage(const Hosts& hosts);
 Link domainPage(const Hosts& hosts, const QString& py1, const QString& topLevel);
 Link popularityPage(const Hosts& hosts, const QString& fullName);
 
+// A link a page in a pane asks to open outside it (in a new window, or with
+// a scheme the browser engine leaves to the system): only a web page
+// (http, https) goes to the system's browser. Anything else (a local file,
+// a mail address, another program's scheme) is refused: `problem` says so,
+// for the user.
+Link outsideLink(const QUrl& requested);
+
 } // namespace web

@@ -5,12 +5,18 @@
 #include "db/schema.h"
 #include "db/userdata.h"
 #include "support/fixtures.h"
+#include "support/fulldisk.h"
+#include "support/othercopy.h"
+#include "support/testpaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using db::DataFileChange;
 using fixtures::Char;
@@ -256,6 +262,198 @@ private slots:
         QCOMPARE(fixtures::readAll(user), bytes);
         if (fault == QLatin1String("constraint"))
             QVERIFY(!QFileInfo::exists(db::pendingDataFilePath(user)));
+    }
+
+    // A data file that is a symbolic link stays one: the file it points to
+    // gets the new dictionary, written beside it, and keeps the user's rows.
+    void linkStaysALink()
+    {
+        const QString elsewhere = dir.path() + QStringLiteral("/elsewhere/data.mdb");
+        QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
+        makeDictionary(elsewhere, fixtures::smallDictionary(), 2);
+        addUserRows(elsewhere);
+        const QStringList before = userRows(elsewhere);
+        QVERIFY(QFile::link(QStringLiteral("../elsewhere/data.mdb"), user));
+
+        QCOMPARE(db::updateDataFile(user, installed), DataFileChange::Refreshed);
+
+        QVERIFY(QFileInfo(user).isSymLink());
+        QCOMPARE(QFileInfo(user).symLinkTarget(), QFileInfo(elsewhere).absoluteFilePath());
+        QCOMPARE(userRows(elsewhere), before);
+        QCOMPARE(rowsOf(elsewhere, QStringLiteral("select Word from tWord order by ID")), (QStringList{"嘉", "悦"}));
+        QCOMPARE(QDir(QFileInfo(user).path()).entryList(QDir::Files | QDir::System), QStringList{"data.mdb"});
+        QCOMPARE(QDir(QFileInfo(elsewhere).path()).entryList(QDir::Files), QStringList{"data.mdb"});
+        QCOMPARE(db::updateDataFile(user, installed), DataFileChange::None);
+    }
+
+    // What an upgrade killed in the middle of its write left beside the
+    // file (the copy and the engine's journal of it) is removed before the
+    // next copy is made, rather than played into it.
+    void leftoversOfAKilledUpgrade_data()
+    {
+        QTest::addColumn<bool>("userFile");
+        QTest::newRow("first start") << false;
+        QTest::newRow("new dictionary") << true;
+    }
+    void leftoversOfAKilledUpgrade()
+    {
+        QFETCH(bool, userFile);
+        if (userFile) {
+            makeDictionary(user, fixtures::smallDictionary(), 1);
+            addUserRows(user);
+        }
+        const QStringList before = userFile ? userRows(user) : QStringList();
+        const QString pending = db::pendingDataFilePath(user);
+        fixtures::makeDataFile(pending);
+        {
+            fixtures::OtherCopy killed({QStringLiteral("crash"), pending});
+            QCOMPARE(killed.firstLine(), QStringLiteral("crashing"));
+            QVERIFY(killed.hasFinished(20000));
+        }
+        QVERIFY(QFileInfo(pending + QStringLiteral("-journal")).size() > 0);
+
+        QCOMPARE(db::updateDataFile(user, installed), userFile ? DataFileChange::Refreshed : DataFileChange::Created);
+
+        QCOMPARE(rowsOf(user, QStringLiteral("pragma quick_check")), QStringList{"ok"});
+        QCOMPARE(rowsOf(user, QStringLiteral("select Word from tWord order by ID")), (QStringList{"嘉", "悦"}));
+        if (userFile)
+            QCOMPARE(userRows(user), before);
+        QCOMPARE(QDir(QFileInfo(user).path()).entryList(QDir::Files), QStringList{"data.mdb"});
+    }
+
+    // Two copies started at once with a new dictionary due: while the first
+    // replaces the file (here: holds it alone, with its new file half
+    // written beside it), the second waits, touches nothing, and then finds
+    // the file up to date.
+    void secondCopyWaitsForTheFirstOne()
+    {
+        makeDictionary(user, fixtures::smallDictionary(), 1);
+        addUserRows(user);
+        // What the first copy will have made of the file.
+        const QString done = dir.path() + QStringLiteral("/done/data.mdb");
+        QVERIFY(QDir().mkpath(QFileInfo(done).path()));
+        QVERIFY(QFile::copy(user, done));
+        QCOMPARE(db::updateDataFile(done, installed), DataFileChange::Refreshed);
+
+        fixtures::OtherCopy first({QStringLiteral("hold"), user});
+        QCOMPARE(first.firstLine(), QStringLiteral("held"));
+        const QString pending = db::pendingDataFilePath(user);
+        QVERIFY(fixtures::writeAll(pending, "the first copy's new file, half written"));
+        const QByteArray bytes = fixtures::readAll(user);
+
+        fixtures::OtherCopy second({QStringLiteral("update"), user, installed, QStringLiteral("30000")});
+        QVERIFY(!second.hasFinished(1500));
+        QCOMPARE(fixtures::readAll(user), bytes);
+        QCOMPARE(fixtures::readAll(pending), QByteArray("the first copy's new file, half written"));
+
+        // The first copy puts its new file in place and goes on.
+        QVERIFY(QFile::remove(pending));
+        QVERIFY(QFile::remove(user));
+        QVERIFY(QFile::copy(done, user));
+        first.letGo();
+        QCOMPARE(second.firstLine(), QStringLiteral("None"));
+        QVERIFY2(second.hasFinished(20000), qPrintable(second.output()));
+        QVERIFY(second.hasFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(rowsOf(user, QStringLiteral("select Word from tWord order by ID")), (QStringList{"嘉", "悦"}));
+    }
+
+    // The same at full speed: copies started together on the dictionary
+    // the build made (large enough for their work to overlap). One brings
+    // the file up to date, the others find it so; none fails, and the
+    // user's rows are kept.
+    void copiesStartedTogether()
+    {
+        QFile::remove(installed);
+        QVERIFY(QFile::copy(QStringLiteral(DICT_DATA_FILE), installed));
+        makeDictionary(user, fixtures::smallDictionary(), 0);
+        addUserRows(user);
+        const QStringList before = userRows(user);
+        std::vector<std::unique_ptr<fixtures::OtherCopy>> copies;
+        for (int i = 0; i < 3; ++i)
+            copies.push_back(std::make_unique<fixtures::OtherCopy>(
+                QStringList{QStringLiteral("update"), user, installed, QStringLiteral("60000")}));
+        QStringList said;
+        for (auto& c : copies) {
+            said << c->firstLine(90000);
+            QVERIFY2(c->hasFinished(20000) && c->exitCode() == 0, qPrintable(c->output()));
+        }
+        said.sort();
+        QCOMPARE(said, (QStringList{"None", "None", "Refreshed"}));
+        QCOMPARE(userRows(user), before);
+        QCOMPARE(rowsOf(user, QStringLiteral("select * from tDictVersion")), rowsOf(installed, QStringLiteral("select * from tDictVersion")));
+        QCOMPARE(QDir(QFileInfo(user).path()).entryList(QDir::Files), QStringList{"data.mdb"});
+    }
+
+    // A copy of an older version is running with the file when a new one
+    // starts with a new dictionary: the file is not replaced under the
+    // running copy; the new one says why, and does it once that copy has
+    // closed.
+    void runningCopyKeepsItsFile()
+    {
+        makeDictionary(user, fixtures::smallDictionary(), 1);
+        addUserRows(user);
+        const QByteArray bytes = fixtures::readAll(user);
+        {
+            fixtures::OtherCopy running({QStringLiteral("open"), user});
+            QCOMPARE(running.firstLine(), QStringLiteral("open"));
+            try {
+                db::updateDataFile(user, installed);
+                QFAIL("the file was replaced under a running copy");
+            } catch (const db::Error& e) {
+                QCOMPARE(e.code(), db::ErrorCode::Busy);
+                QVERIFY2(e.message().contains(QDir::toNativeSeparators(user)) && e.message().contains(QStringLiteral("另一个嘉名起名"))
+                             && e.message().contains(QStringLiteral("没有改动")),
+                         qPrintable(e.message()));
+            }
+            QCOMPARE(fixtures::readAll(user), bytes);
+            // Nothing due: the second copy starts beside the first.
+            QCOMPARE(db::updateDataFile(user, user), DataFileChange::None);
+            running.letGo();
+            QVERIFY(running.hasFinished(20000));
+        }
+        QCOMPARE(db::updateDataFile(user, installed), DataFileChange::Refreshed);
+    }
+
+    // A full disk while the dictionary is copied: what happened, to which
+    // file, that the user's file is as it was, what to do; in Chinese, with
+    // no words of the libraries.
+    void fullDiskWhileCopying_data()
+    {
+        QTest::addColumn<bool>("userFile");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("first start") << false << QStringLiteral("还没有建立");
+        QTest::newRow("new dictionary") << true << QStringLiteral("没有改动");
+    }
+    void fullDiskWhileCopying()
+    {
+        QFETCH(bool, userFile);
+        QFETCH(QString, says);
+        fixtures::FullDisk disk(512);
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.why()));
+        const QString onDisk = disk.filePath(QStringLiteral("data.mdb"));
+        if (userFile) {
+            makeDictionary(onDisk, fixtures::smallDictionary(), 1);
+            addUserRows(onDisk);
+        }
+        const QByteArray bytes = fixtures::readAll(onDisk);
+        disk.fill();
+        try {
+            db::updateDataFile(onDisk, installed);
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            const QString m = e.message();
+            QCOMPARE(e.code(), db::ErrorCode::Full);
+            QVERIFY2(m.contains(QStringLiteral("磁盘空间不足")) && m.contains(QDir::toNativeSeparators(onDisk)) && m.contains(says)
+                         && m.contains(QStringLiteral("腾出")),
+                     qPrintable(m));
+            // Paths aside, no words of the libraries.
+            QVERIFY2(!QString(m).remove(QRegularExpression(QStringLiteral("“[^”]*”"))).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))),
+                     qPrintable(m));
+        }
+        QCOMPARE(fixtures::readAll(onDisk), bytes);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), userFile ? (QStringList{"data.mdb", "filler"}) : QStringList{"filler"});
     }
 
     // The fingerprint sees every dictionary table and ignores the user's.

@@ -1,6 +1,7 @@
 // Where the files live: portable beside the program or per user in the home
 // folder, and the first start making the user's database from the
 // installed dictionary.
+#include "app/birthdialog.h"
 #include "app/paths.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +116,7 @@ private slots:
         });
 
         QCOMPARE(p.isPortable(), portable);
+        QCOMPARE(p.replacement(), portable ? db::Replacement::BesideProgram : db::Replacement::MadeAtStart);
         QCOMPARE(p.programFolder, l.bin);
         QCOMPARE(p.programFile, l.program);
         QCOMPARE(p.installedDictionary(), dictionaryFrom == QLatin1String("bin") ? l.beside() : l.installed());
@@ -209,6 +214,51 @@ private slots:
         } catch (const db::Error& e) {
             QVERIFY2(e.message().contains(QDir::toNativeSeparators(p.dataFolder)), qPrintable(e.message()));
         }
+    }
+
+    // A program folder copied to a stick, whose data.mdb went missing, is
+    // told so: what is missing where, and what to put back; not that an
+    // installed dictionary is missing.
+    void portableFolderWithoutItsDataFile()
+    {
+        Layout l;
+        QVERIFY(fixtures::writeAll(l.bin + QStringLiteral("/UNICODE-LICENSE.txt"), "notice"));
+        const AppPaths p = l.decide();
+        QVERIFY(!p.isPortable());
+        try {
+            app::prepareDataFile(p);
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.code(), db::ErrorCode::MissingFile);
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(l.bin)) && e.message().contains(QStringLiteral("data.mdb"))
+                         && e.message().contains(QStringLiteral("放回")),
+                     qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("重新安装")), qPrintable(e.message()));
+        }
+        QVERIFY(!QFileInfo::exists(p.dataFolder));
+    }
+
+    // A fresh account: no ~/.config at all. The first birth time entered
+    // is kept, in a settings folder the program makes.
+    void birthTimeKeptFromAnEmptyHome()
+    {
+        Layout l;
+        l.install();
+        const AppPaths p = l.decide();
+        QVERIFY(!QFileInfo::exists(l.configHome));
+        web::BrowserPane::setOffline(true);
+        app::TFName window(p);
+        QCOMPARE(app::MessageBox::takeShown().size(), 0);
+        window.suiButton8->click();
+        auto* dialog = window.findChild<app::BirthDialog*>();
+        QVERIFY(dialog);
+        dialog->gregorianButton->click();
+        QVERIFY(dialog->compute());
+        QVERIFY2(!dialog->messageLabel->text().contains(QStringLiteral("没能记下来")), qPrintable(dialog->messageLabel->text()));
+        QVERIFY(fixtures::readAll(p.settingsFile()).startsWith("[birth]\n"));
+        dialog->close();
+        window.close();
+        app::MessageBox::takeShown();
     }
 
     // A build tree: the build made bin/data.mdb once; a later build brings

@@ -4,11 +4,18 @@
 #include "support/fixtures.h"
 #include "web/hosts.h"
 
+#include "text/savefile.h"
+
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using app::SettingsError;
 using app::UserSettings;
@@ -138,10 +145,86 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"jiaming.ini"});
     }
 
-    void folderMissing()
+    // On a fresh account neither ~/.config/jiaming nor ~/.config exists:
+    // the first write makes them. Where a folder cannot be made the
+    // message names it.
+    void missingFoldersAreMade()
     {
-        const QString nowhere = dir.filePath(QStringLiteral("gone/jiaming.ini"));
-        QVERIFY_THROWS_EXCEPTION(SettingsError, UserSettings(nowhere).write(QStringLiteral("birth"), {{"year", "1"}}));
+        QTemporaryDir empty;
+        const QString home = empty.filePath(QStringLiteral("home"));
+        const QString settings = home + QStringLiteral("/.config/jiaming/jiaming.ini");
+        QVERIFY(QDir().mkpath(home));
+        UserSettings(settings).write(QStringLiteral("birth"), {{"year", "2024"}});
+        QCOMPARE(fixtures::readAll(settings), QByteArray("[birth]\nyear=2024\n"));
+        QCOMPARE(QDir(home + QStringLiteral("/.config/jiaming")).entryList(QDir::Files), QStringList{"jiaming.ini"});
+
+        QVERIFY(fixtures::writeAll(empty.filePath(QStringLiteral("blocked")), "a file where a folder should be"));
+        const QString blocked = empty.filePath(QStringLiteral("blocked/jiaming/jiaming.ini"));
+        try {
+            UserSettings(blocked).write(QStringLiteral("birth"), {{"year", "1"}});
+            QFAIL("no error");
+        } catch (const SettingsError& e) {
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(empty.filePath(QStringLiteral("blocked/jiaming")))),
+                     qPrintable(e.message()));
+        }
+    }
+
+    // Every step of the write is checked: a failed fsync or rename leaves
+    // the old file and nothing beside it; a failed fsync of the folder
+    // after the rename says that the new file is in place but not
+    // confirmed. No English words of the libraries in the messages.
+    void failedStepsAreReported_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("fsync of the file") << "fsync file" << false << QStringLiteral("文件还是原来的样子");
+        QTest::newRow("rename") << "rename" << false << QStringLiteral("文件还是原来的样子");
+        QTest::newRow("fsync of the folder") << "fsync folder" << true << QStringLiteral("没能确认");
+    }
+    void failedStepsAreReported()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, replaced);
+        QFETCH(QString, says);
+        const QByteArray before("[hosts]\nsite=\n");
+        QVERIFY(fixtures::writeAll(file(), before));
+        failing = step;
+        QString message;
+        try {
+            UserSettings(file()).write(QStringLiteral("birth"), {{"year", "2024"}}, failingCalls());
+        } catch (const SettingsError& e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(says) && message.contains(QDir::toNativeSeparators(file())), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("磁盘读写出错")), qPrintable(message));
+        QVERIFY2(!QString(message).remove(QDir::toNativeSeparators(file())).contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,}"))),
+                 qPrintable(message));
+        QCOMPARE(fixtures::readAll(file()) != before, replaced);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"jiaming.ini"});
+    }
+
+private:
+    // Which step of the writer fails with EIO.
+    static inline QString failing;
+    static text::FileCalls failingCalls()
+    {
+        return {[](int fd) -> int {
+                    struct stat st;
+                    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+                    if (failing == (folder ? QLatin1String("fsync folder") : QLatin1String("fsync file"))) {
+                        errno = EIO;
+                        return -1;
+                    }
+                    return ::fsync(fd);
+                },
+                [](const char* from, const char* to) -> int {
+                    if (failing == QLatin1String("rename")) {
+                        errno = EIO;
+                        return -1;
+                    }
+                    return std::rename(from, to);
+                }};
     }
 };
 

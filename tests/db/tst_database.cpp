@@ -3,13 +3,16 @@
 // window, compaction.
 #include "db/compact.h"
 #include "db/database.h"
+#include "db/query.h"
 #include "db/schema.h"
 #include "support/faultvfs.h"
 #include "support/fixtures.h"
+#include "support/othercopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <cerrno>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -242,6 +245,12 @@ private slots:
         QTest::newRow("flush failed") << SQLITE_IOERR_FSYNC << "disk I/O error" << db::ErrorCode::Io << "检查磁盘";
         QTest::newRow("file moved away") << SQLITE_READONLY_DBMOVED << "attempt to write a readonly database"
                                          << db::ErrorCode::Moved << "重新打开";
+        QTest::newRow("missing column") << SQLITE_ERROR << "no such column: PY1" << db::ErrorCode::MissingTable
+                                        << "缺少列 PY1";
+        QTest::newRow("column the insert names") << SQLITE_ERROR << "table TXing has no column named word"
+                                                 << db::ErrorCode::MissingTable << "缺少列 word";
+        QTest::newRow("columns fewer than values") << SQLITE_ERROR << "table tName has 3 columns but 10 values were supplied"
+                                                   << db::ErrorCode::MissingTable << "列数不一样";
         QTest::newRow("our statement") << SQLITE_ERROR << "near \"x\": syntax error" << db::ErrorCode::Statement
                                        << "告诉我们";
     }
@@ -270,6 +279,7 @@ private slots:
         QTest::newRow("journal cannot be made (read-only folder)") << "no journal" << db::ErrorCode::ReadOnly;
         QTest::newRow("held by another program") << "locked" << db::ErrorCode::Busy;
         QTest::newRow("table missing") << "no table" << db::ErrorCode::MissingTable;
+        QTest::newRow("table with other columns") << "other columns" << db::ErrorCode::MissingTable;
     }
     void engineErrorsAtWork()
     {
@@ -294,6 +304,11 @@ private slots:
             d.exec(QStringLiteral("pragma max_page_count = %1").arg(d.scalar(QStringLiteral("pragma page_count")).toInt()));
         if (failure == QLatin1String("no table"))
             d.exec(QStringLiteral("drop table TXing"));
+        if (failure == QLatin1String("other columns")) {
+            // A file of another program that has a table of this name.
+            d.exec(QStringLiteral("drop table TXing"));
+            d.exec(QStringLiteral("create table TXing (name text, value text)"));
+        }
         try {
             d.exec(QStringLiteral("begin"));
             d.exec(QStringLiteral("insert into TXing(word) values(?)"), {QString(20000, QLatin1Char('x'))});
@@ -303,6 +318,183 @@ private slots:
             QTEST(e.code(), "kind");
             QVERIFY2(e.message().contains(folder.dataFile()), qPrintable(e.message()));
         }
+    }
+
+    // A file that cannot be used is told with what to do about it where the
+    // program keeps its files: beside a portable program, its own data.mdb;
+    // per user, a new copy of the installed dictionary at the next start.
+    void adviceFitsTheMode_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<db::Replacement>("replacement");
+        QTest::addColumn<QString>("says");
+        const auto beside = db::Replacement::BesideProgram;
+        const auto perUser = db::Replacement::MadeAtStart;
+        QTest::newRow("damaged, portable") << "damaged" << beside << "本程序附带的那份";
+        QTest::newRow("damaged, per user") << "damaged" << perUser << "随程序安装的字典新建";
+        QTest::newRow("not a database, per user") << "garbage" << perUser << "随程序安装的字典新建";
+        QTest::newRow("newer, portable") << "newer" << beside << "这一版附带的 data.mdb";
+        QTest::newRow("newer, per user") << "newer" << perUser << "下次启动时会新建";
+        QTest::newRow("missing, per user") << "missing" << perUser << "重新打开";
+        QTest::newRow("foreign column, per user") << "column" << perUser << "随程序安装的字典新建";
+        QTest::newRow("foreign column read by a query, per user") << "query" << perUser << "随程序安装的字典新建";
+    }
+    void adviceFitsTheMode()
+    {
+        QFETCH(QString, problem);
+        QFETCH(db::Replacement, replacement);
+        QFETCH(QString, says);
+        fixtures::ProgramFolder folder;
+        if (problem == QLatin1String("damaged"))
+            damageTable(folder.dataFile(), QStringLiteral("tWord"));
+        else if (problem == QLatin1String("garbage"))
+            QVERIFY(fixtures::writeAll(folder.dataFile(), QByteArray(8192, 'x')));
+        else if (problem == QLatin1String("missing"))
+            QVERIFY(QFile::remove(folder.dataFile()));
+        else {
+            db::Database d;
+            d.setPath(folder.dataFile());
+            if (problem == QLatin1String("newer"))
+                d.exec(QStringLiteral("pragma user_version = %1").arg(db::schemaVersion + 1));
+            else
+                d.execScript(QStringLiteral("drop table tWord; create table tWord (Word text, PY text)"));
+        }
+        db::Database d;
+        d.setReplacement(replacement);
+        d.setPath(folder.dataFile());
+        db::Query q(d);
+        try {
+            if (problem == QLatin1String("query")) {
+                q.setSql(QStringLiteral("select * from tWord"));
+                q.open();
+                q.text(QStringLiteral("py1"));
+            } else {
+                d.scalar(QStringLiteral("select py1 from tWord"));
+            }
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.isAboutTheFile(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(says), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("本程序的问题")), qPrintable(e.message()));
+            if (replacement == db::Replacement::MadeAtStart)
+                QVERIFY2(!e.message().contains(QStringLiteral("附带")), qPrintable(e.message()));
+        }
+    }
+
+    // Under a ProgressScope the engine's calls run beside the window: the
+    // ticks come on this thread while the engine works, never from inside
+    // it, and nothing they run can use the connection until the call is
+    // back.
+    void progressTicksOutsideTheEngine()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        const Qt::HANDLE here = QThread::currentThreadId();
+        int ticks = 0, elsewhere = 0, refused = 0;
+        {
+            db::ProgressScope scope(
+                d,
+                [&] {
+                    ++ticks;
+                    if (QThread::currentThreadId() != here)
+                        ++elsewhere;
+                    try {
+                        d.scalar(QStringLiteral("select count(*) from tWord"));
+                    } catch (const db::Error& e) {
+                        if (e.code() == db::ErrorCode::Busy)
+                            ++refused;
+                    }
+                },
+                1);
+            d.exec(slowInsert);
+            db::Query list(d);
+            list.setSql(QStringLiteral("select * from tName order by Name"));
+            list.open();
+            QCOMPARE(list.recordCount(), 400000);
+        }
+        QVERIFY(ticks > 0);
+        QCOMPARE(elsewhere, 0);
+        QCOMPARE(refused, ticks);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 400000);
+    }
+
+    // The scope belongs to the Database, not to the engine's connection of
+    // the moment: closed and opened again inside it, the connection gets
+    // the progress handler again, and the scope's end touches no
+    // connection that is gone (the sanitizer build sees to that).
+    void progressScopeOutlivesAReopenedConnection()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        int ticks = 0;
+        {
+            db::ProgressScope scope(d, [&] { ++ticks; }, 1);
+            d.close();
+            d.open();
+            d.exec(slowInsert);
+            QVERIFY(ticks > 0);
+        }
+        ticks = 0;
+        d.exec(QStringLiteral("delete from tName"));
+        QCOMPARE(ticks, 0);
+    }
+
+    // The engine's progress handler reads one flag: stop() ends a statement
+    // that reads, and lets one that writes go on to its end.
+    void stopEndsAReadNotAWrite()
+    {
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        db::ProgressScope* running = nullptr;
+        db::ProgressScope scope(d, [&] { running->stop(); }, 1);
+        running = &scope;
+        try {
+            d.scalar(QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c where x<50000000) "
+                                    "select count(*) from c"));
+            QFAIL("the read was not stopped");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.code(), db::ErrorCode::Interrupted);
+        }
+        d.exec(slowInsert);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 400000);
+    }
+
+    // Two copies of the program on one file: the one that closes does not
+    // compact the file under the other, says so, and leaves it as it was;
+    // once the other has gone, the next close compacts it.
+    void compactionLeavesAFileAnotherCopyUses()
+    {
+        fixtures::ProgramFolder folder;
+        {
+            db::Database d;
+            d.setPath(folder.dataFile());
+            d.exec(slowInsert);
+            d.exec(QStringLiteral("delete from tName"));
+        }
+        const QByteArray before = fixtures::readAll(folder.dataFile());
+        {
+            fixtures::OtherCopy other({QStringLiteral("open"), folder.dataFile()});
+            QCOMPARE(other.firstLine(), QStringLiteral("open"));
+            try {
+                db::compactDataFile(folder.dataFile());
+                QFAIL("compacted under another copy");
+            } catch (const db::Error& e) {
+                QCOMPARE(e.code(), db::ErrorCode::Busy);
+                QVERIFY2(e.message().contains(folder.dataFile()) && e.message().contains(QStringLiteral("另一个本程序"))
+                             && e.message().contains(QStringLiteral("保持原样")),
+                         qPrintable(e.message()));
+            }
+            QCOMPARE(fixtures::readAll(folder.dataFile()), before);
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.mdb")});
+            other.letGo();
+            QVERIFY(other.hasFinished(20000));
+            QCOMPARE(other.exitCode(), 0);
+        }
+        db::compactDataFile(folder.dataFile());
+        QVERIFY(QFileInfo(folder.dataFile()).size() < before.size());
     }
 
     void openingTurnsSecureDeleteOff()
@@ -583,7 +775,10 @@ private slots:
         if (failure == QLatin1String("held")) {
             holder.exec(QStringLiteral("begin exclusive"));
         } else if (failure == QLatin1String("writing")) {
-            // Reading goes on beside it: a copy would miss this row.
+            // Another program (not a copy of this one, which the folder's
+            // lock would show): its writes hold the engine's lock. Reading
+            // goes on beside it: a copy would miss this row.
+            holder.setMarksUse(false);
             holder.exec(QStringLiteral("begin immediate"));
             holder.exec(QStringLiteral("insert into TXing(word) values('张')"));
         } else if (failure == QLatin1String("leftover")) {

@@ -4,6 +4,7 @@
 #include "list/plainmemo.h"
 #include "text/characters.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -238,6 +239,150 @@ private slots:
         press(m, QStringLiteral("Ctrl+Home"));
         m.repaint();
         QCOMPARE(m.cursorPosition(), 0);
+    }
+
+    // Through the accessibility tree, as a screen reader reads the list: an
+    // editable text of many lines with its name, its whole text, the caret
+    // and the selection.
+    void readByAScreenReader()
+    {
+        PlainMemo m;
+        m.setAccessibleName(QStringLiteral("已选择名单"));
+        show(m);
+        m.setPlainText(QStringLiteral("张明华\n李𫖮婷 Li Ting\n王芳"));
+        m.setCursorPosition(4);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&m);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QVERIFY(a->state().editable && a->state().multiLine && a->state().focusable);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("已选择名单"));
+        QCOMPARE(a->text(QAccessible::Value), m.toPlainText());
+        QAccessibleTextInterface* t = a->textInterface();
+        QVERIFY(t);
+        QCOMPARE(t->characterCount(), int(m.toPlainText().size()));
+        QCOMPARE(t->cursorPosition(), 4);
+        QCOMPARE(t->text(0, 3), QStringLiteral("张明华"));
+        QCOMPARE(t->selectionCount(), 0);
+
+        t->setSelection(0, 4, 7);
+        QCOMPARE(m.selectedText(), QStringLiteral("李𫖮"));
+        int from = -1, to = -1;
+        t->selection(0, &from, &to);
+        QCOMPARE(from, 4);
+        QCOMPARE(to, 7);
+        t->setCursorPosition(9);
+        QCOMPARE(m.cursorPosition(), 9);
+        QVERIFY(!m.hasSelection());
+        const QRect l = t->characterRect(9);
+        QVERIFY(l.isValid());
+        QCOMPARE(t->offsetAtPoint(QPoint(l.left() + 1, l.center().y())), 9);
+    }
+
+    // The text by its units, as a screen reader asks for it when the caret
+    // moves: a character (a pair outside the basic plane whole), a word, a
+    // line with its break, the unit before and after.
+    void textByUnits_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QAccessible::TextBoundaryType>("unit");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("character") << 5 << QAccessible::CharBoundary << "𫖮" << "李" << "婷";
+        QTest::newRow("word") << 10 << QAccessible::WordBoundary << "Li" << " " << " ";
+        QTest::newRow("line in the middle") << 6 << QAccessible::LineBoundary << "李𫖮婷 Li Ting\n" << "张明华\n" << "王芳";
+        QTest::newRow("first line") << 1 << QAccessible::LineBoundary << "张明华\n" << "" << "李𫖮婷 Li Ting\n";
+        QTest::newRow("last line, at the end") << 21 << QAccessible::LineBoundary << "王芳" << "李𫖮婷 Li Ting\n" << "";
+        QTest::newRow("the whole") << 3 << QAccessible::NoBoundary << "张明华\n李𫖮婷 Li Ting\n王芳" << "" << "";
+    }
+    void textByUnits()
+    {
+        QFETCH(int, offset);
+        QFETCH(QAccessible::TextBoundaryType, unit);
+        PlainMemo m;
+        show(m);
+        m.setPlainText(QStringLiteral("张明华\n李𫖮婷 Li Ting\n王芳"));
+        QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(&m)->textInterface();
+        int from = -1, to = -1;
+        const QString at = t->textAtOffset(offset, unit, &from, &to);
+        QTEST(at, "at");
+        QCOMPARE(t->text(from, to), at);
+        QTEST(t->textBeforeOffset(offset, unit, &from, &to), "before");
+        QTEST(t->textAfterOffset(offset, unit, &from, &to), "after");
+    }
+
+    // Edits through the tree change the list as typing does (one undo step
+    // each), and every change of the text, the caret and the selection is
+    // announced.
+    void editedAndAnnouncedThroughTheTree()
+    {
+        PlainMemo m;
+        show(m);
+        m.setPlainText(QStringLiteral("张明华\n"));
+        events().clear();
+        PlainMemo::setAnnouncementWatcher(recordEvent);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&m);
+        QAccessibleEditableTextInterface* e = a->editableTextInterface();
+        QVERIFY(e);
+        e->insertText(4, QStringLiteral("李婷\r\n"));
+        e->replaceText(1, 3, QStringLiteral("晓"));
+        e->deleteText(0, 1);
+        QCOMPARE(m.toPlainText(), QStringLiteral("晓\n李婷\n"));
+        m.undo();
+        QCOMPARE(m.toPlainText(), QStringLiteral("张晓\n李婷\n"));
+        press(m, QStringLiteral("Ctrl+End"));
+        type(m, QStringLiteral("王"));
+        press(m, QStringLiteral("Shift+Left"));
+        PlainMemo::setAnnouncementWatcher(nullptr);
+
+        const QStringList expected{
+            "insert 4 李婷\n", "value", "caret 7",
+            "update 1 明华 晓", "value", "caret 2",
+            "remove 0 张", "value", "caret 0",
+            "insert 0 张", "value", "caret 2",   // undo: the caret where it was
+            "caret 6", "insert 6 王", "value", "caret 7", "caret 6", "selection 6 7",
+        };
+        QCOMPARE(events(), expected);
+    }
+
+private:
+    static QStringList& events()
+    {
+        static QStringList seen;
+        return seen;
+    }
+    static void recordEvent(QAccessibleEvent* e)
+    {
+        switch (e->type()) {
+        case QAccessible::TextInserted: {
+            auto* i = static_cast<QAccessibleTextInsertEvent*>(e);
+            events() << QStringLiteral("insert %1 %2").arg(i->changePosition()).arg(i->textInserted());
+            break;
+        }
+        case QAccessible::TextRemoved: {
+            auto* r = static_cast<QAccessibleTextRemoveEvent*>(e);
+            events() << QStringLiteral("remove %1 %2").arg(r->changePosition()).arg(r->textRemoved());
+            break;
+        }
+        case QAccessible::TextUpdated: {
+            auto* u = static_cast<QAccessibleTextUpdateEvent*>(e);
+            events() << QStringLiteral("update %1 %2 %3").arg(u->changePosition()).arg(u->textRemoved(), u->textInserted());
+            break;
+        }
+        case QAccessible::ValueChanged:
+            events() << QStringLiteral("value");
+            break;
+        case QAccessible::TextCaretMoved:
+            events() << QStringLiteral("caret %1").arg(static_cast<QAccessibleTextCursorEvent*>(e)->cursorPosition());
+            break;
+        case QAccessible::TextSelectionChanged: {
+            auto* s = static_cast<QAccessibleTextSelectionEvent*>(e);
+            events() << QStringLiteral("selection %1 %2").arg(s->selectionStart()).arg(s->selectionEnd());
+            break;
+        }
+        default:
+            break;
+        }
     }
 };
 

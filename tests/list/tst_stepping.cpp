@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 class SteppingTest : public QObject {
@@ -113,15 +114,14 @@ private slots:
             else if (b == QLatin1Char('p'))
                 list::previousCharacter(list);
             else
-                list::nextSound(list, lookup, [] {});
+                list::nextSound(list, lookup);
         }
         QTEST(list.recNo(), "row");
         QTEST(list.eof(), "eof");
         QTEST(list.bof(), "bof");
     }
 
-    // Every step is one move of the list with its after-scroll; the next
-    // sound lets the window run before each.
+    // Every step is one move of the list with its after-scroll.
     void stepsOneRowAtATime()
     {
         names::fill(d, groups);
@@ -131,53 +131,77 @@ private slots:
         QSignalSpy scrolls(&list, &db::Query::afterScroll);
         list::nextCharacter(list);
         QCOMPARE(scrolls.count(), 2);
-        int events = 0;
-        list::nextSound(list, lookup, [&] { ++events; });
+        list::nextSound(list, lookup);
         QCOMPARE(list.recNo(), 5);
-        QCOMPARE(events, 3);
         QCOMPARE(scrolls.count(), 5);
+        QVERIFY(!list::isJumping(list));
     }
 
-    // Whatever runs inside the next-sound loop, it goes on from the row then
-    // current, and ends when the list is closed under it.
-    void nextSoundGoesOnFromWhereTheWindowLeftIt()
+    // A long jump runs no event loop of its own: nothing the window would
+    // do (here: a timer, as a click would be) runs inside the call. It goes
+    // on in slices from the window's own loop and ends where the rule says.
+    void longJumpGoesOnFromTheEventLoop()
     {
-        names::fill(d, groups);
+        QList<names::Row> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows << names::named(QStringLiteral("明华"), QStringLiteral("minghua"));
+        rows << names::named(QStringLiteral("婷芳"), QStringLiteral("tingfang"));
+        names::fill(d, rows);
         db::Query list(d), lookup(d);
         list.setSql(QStringLiteral("select * from tName "));
         list.open();
-        list.moveTo(2);
-        int events = 0;
-        list::nextSound(list, lookup, [&] {
-            if (++events == 1)
-                list.moveTo(5);   // a click on 婷芳 while the loop runs
-        });
-        QCOMPARE(list.recNo(), 6);   // one step on from 婷芳, and "ting" holds no "ming"
+        bool inside = false;
+        int ranInside = 0;
+        QTimer::singleShot(0, this, [&] { ranInside += inside ? 1 : 0; });
+        inside = true;
+        list::nextSound(list, lookup, 0);
+        inside = false;
+        QCOMPARE(ranInside, 0);
+        QVERIFY(list::isJumping(list));
+        QVERIFY(list.recNo() < 3000);
+        QTRY_VERIFY(!list::isJumping(list));
+        QCOMPARE(list.recNo(), 3000);
         QVERIFY(!list.eof());
-        QCOMPARE(events, 1);
     }
 
-    void throttledPassesOnlyAfterItsInterval()
+    // Whatever else moves or reopens the list ends the jump where it is;
+    // the next 下一音 starts from the row then current.
+    void otherActionsEndAJump_data()
     {
-        int calls = 0;
-        const auto never = list::throttled([&] { ++calls; }, 1'000'000);
-        const auto always = list::throttled([&] { calls += 1000; }, 0);
-        for (int i = 0; i < 5; ++i) {
-            never();
-            always();
-        }
-        QCOMPARE(calls, 5000);
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a click on another row") << "click";
+        QTest::newRow("a search reopens the list") << "reopen";
+        QTest::newRow("the list closes") << "close";
+        QTest::newRow("下一音 again") << "again";
     }
-
-    void nextSoundEndsWhenTheListCloses()
+    void otherActionsEndAJump()
     {
-        names::fill(d, groups);
+        QFETCH(QString, action);
+        QList<names::Row> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows << names::named(QStringLiteral("明华"), QStringLiteral("minghua"));
+        rows << names::named(QStringLiteral("婷芳"), QStringLiteral("tingfang"));
+        names::fill(d, rows);
         db::Query list(d), lookup(d);
         list.setSql(QStringLiteral("select * from tName "));
         list.open();
-        list.moveTo(2);
-        list::nextSound(list, lookup, [&] { list.close(); });
-        QVERIFY(!list.isOpen());
+        list::nextSound(list, lookup, 0);
+        QVERIFY(list::isJumping(list));
+        if (action == QLatin1String("click")) {
+            list.moveTo(10);
+        } else if (action == QLatin1String("reopen")) {
+            list.open();
+        } else if (action == QLatin1String("close")) {
+            list.close();
+        } else {
+            list.moveTo(2999);
+            list::nextSound(list, lookup, 0);
+            QCOMPARE(list.recNo(), 3000);   // from 2999, one row on
+        }
+        const int row = list.recNo();
+        QTRY_VERIFY(!list::isJumping(list));
+        QTest::qWait(50);
+        QCOMPARE(list.recNo(), row);
     }
 };
 

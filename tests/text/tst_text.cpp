@@ -9,8 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TextTest : public QObject {
     Q_OBJECT
@@ -114,26 +119,78 @@ private slots:
 
     void writeWholeFile()
     {
+        using text::WriteOutcome;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.txt"));
         QVERIFY(fixtures::writeAll(path, "a much longer old text"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
         QString why;
-        QVERIFY(text::writeWholeFile(path, "new", &why));
+        QCOMPARE(text::writeWholeFile(path, "new", &why), WriteOutcome::Written);
         QCOMPARE(fixtures::readAll(path), QByteArray("new"));
-        QVERIFY(text::writeWholeFile(path, QByteArray(), &why));
+        QCOMPARE(QFileInfo(path).permissions(), permissions);
+        QCOMPARE(text::writeWholeFile(path, QByteArray(), &why), WriteOutcome::Written);
         QCOMPARE(fixtures::readAll(path), QByteArray());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
+
+        // A link stays a link; the file it points to gets the bytes.
+        const QString link = dir.filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(path, link));
+        QCOMPARE(text::writeWholeFile(link, "through the link", &why), WriteOutcome::Written);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(fixtures::readAll(path), QByteArray("through the link"));
 
         // A folder in the way, a folder that is missing: a reason, nothing
         // written, nothing left behind.
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("taken/b.txt/x")));
-        QVERIFY(!text::writeWholeFile(dir.filePath(QStringLiteral("taken/b.txt")), "b", &why));
-        QVERIFY(!why.isEmpty());
+        QCOMPARE(text::writeWholeFile(dir.filePath(QStringLiteral("taken/b.txt")), "b", &why), WriteOutcome::Failed);
+        QCOMPARE(why, QStringLiteral("那里是一个文件夹"));
         QVERIFY(QDir(dir.filePath(QStringLiteral("taken/b.txt/x"))).exists());
         QCOMPARE(QDir(dir.filePath(QStringLiteral("taken"))).entryList(QDir::Files), QStringList());
         why.clear();
-        QVERIFY(!text::writeWholeFile(dir.filePath(QStringLiteral("missing/c.txt")), "c", &why));
-        QVERIFY(!why.isEmpty());
+        QCOMPARE(text::writeWholeFile(dir.filePath(QStringLiteral("missing/c.txt")), "c", &why), WriteOutcome::Failed);
+        QCOMPARE(why, QStringLiteral("文件或文件夹不存在"));
+    }
+
+    // Each call of the system that puts the bytes on the disk and in place
+    // is checked: before the rename a failure leaves the old file and
+    // nothing beside it; after it, the new file is in place but not
+    // confirmed. The same for a file the engine wrote (replaceFile).
+    void everyStepIsChecked_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("fsync of the file") << "fsync file" << int(text::WriteOutcome::Failed);
+        QTest::newRow("rename") << "rename" << int(text::WriteOutcome::Failed);
+        QTest::newRow("fsync of the folder") << "fsync folder" << int(text::WriteOutcome::Unconfirmed);
+        QTest::newRow("none") << "" << int(text::WriteOutcome::Written);
+    }
+    void everyStepIsChecked()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, outcome);
+        failingStep = step;
+        const text::FileCalls calls{failingFsync, failingRename};
+        for (const bool engineWrote : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("a.txt"));
+            const QString written = dir.filePath(QStringLiteral("a.txt.new"));
+            QVERIFY(fixtures::writeAll(path, "old"));
+            QString why;
+            text::WriteOutcome got;
+            if (engineWrote) {
+                QVERIFY(fixtures::writeAll(written, "new"));
+                got = text::replaceFile(written, path, &why, calls);
+                if (got == text::WriteOutcome::Failed)
+                    QVERIFY(QFile::remove(written));
+            } else {
+                got = text::writeWholeFile(path, "new", &why, calls);
+            }
+            QCOMPARE(int(got), outcome);
+            QCOMPARE(fixtures::readAll(path), QByteArray(got == text::WriteOutcome::Failed ? "old" : "new"));
+            QCOMPARE(why, step.isEmpty() ? QString() : QStringLiteral("磁盘读写出错"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
+        }
     }
 
     // On a full disk the old file stays whole: Qt's own commit would put
@@ -155,13 +212,35 @@ private slots:
         QVERIFY(fixtures::writeAll(path, old));
         disk.fill();
         QString why;
-        QVERIFY(!text::writeWholeFile(path, QByteArray(size, 'n'), &why));
+        QCOMPARE(text::writeWholeFile(path, QByteArray(size, 'n'), &why), text::WriteOutcome::Failed);
         QVERIFY2(why.startsWith(QStringLiteral("磁盘空间不足")), qPrintable(why));
         QCOMPARE(fixtures::readAll(path), old);
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "jiaming.txt"}));
         disk.release();
-        QVERIFY(text::writeWholeFile(path, QByteArray(size, 'n'), &why));
+        QCOMPARE(text::writeWholeFile(path, QByteArray(size, 'n'), &why), text::WriteOutcome::Written);
         QCOMPARE(fixtures::readAll(path), QByteArray(size, 'n'));
+    }
+
+private:
+    // Which step fails with EIO: "fsync file", "fsync folder", "rename".
+    static inline QString failingStep;
+    static int failingFsync(int fd)
+    {
+        struct stat st;
+        const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        if (failingStep == (folder ? QLatin1String("fsync folder") : QLatin1String("fsync file"))) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    }
+    static int failingRename(const char* from, const char* to)
+    {
+        if (failingStep == QLatin1String("rename")) {
+            errno = EIO;
+            return -1;
+        }
+        return std::rename(from, to);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "webtest.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -34,6 +35,27 @@ class BrowserPaneTest : public QObject {
         QSignalSpy done(&pane, &BrowserPane::documentComplete);
         pane.navigate(url);
         return done.wait(20000);
+    }
+
+    // A click on the top left of the page, where the tests' pages have
+    // their link.
+    static void clickTheLink(BrowserPane& pane)
+    {
+        QWidget* target = pane.view()->focusProxy();   // the widget that takes the engine's input
+        QTest::mouseMove(target, QPoint(20, 20));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 20));
+    }
+    // Clicks again until `done`: a page that has just loaded may not take
+    // the first click yet on a busy machine. False when it never is.
+    template <typename Done>
+    static bool clickTheLinkUntil(BrowserPane& pane, Done done, int times = 10)
+    {
+        for (int i = 0; i < times; ++i) {
+            clickTheLink(pane);
+            if (QTest::qWaitFor(done, 3000))
+                return true;
+        }
+        return false;
     }
 
     static QString overflow(BrowserPane& pane)
@@ -168,12 +190,72 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         QVERIFY(load(pane, at("/new-window")));
         QCOMPARE(recorder.opened, QList<QUrl>());
-        QWidget* target = pane.view()->focusProxy();   // the widget that takes the engine's input
-        QTest::mouseMove(target, QPoint(20, 20));
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 20));
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.opened, QList<QUrl>{at("/plain")}, 20000);
+        QVERIFY(clickTheLinkUntil(pane, [&] { return !recorder.opened.isEmpty(); }));
+        QCOMPARE(recorder.opened, QList<QUrl>{at("/plain")});
         QCOMPARE(pane.view()->url(), at("/new-window"));
+        QVERIFY(!pane.refusalNotice()->isVisible());
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    }
+
+    // Only web pages leave the pane for the system's browser: a link to a
+    // local file, a mail address or another program's scheme, in a new
+    // window or in the pane itself, is refused, and the pane says so (a
+    // local file the engine refuses by itself, without asking).
+    void linksOutOfThePane_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("newWindow");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("https page, new window") << "https://127.0.0.1:9/x" << true << true << false;
+        QTest::newRow("local file, new window") << "file:///etc/passwd" << true << false << false;
+        QTest::newRow("another program's scheme, new window") << "jiaming-test:run?x=1" << true << false << true;
+        QTest::newRow("mail address, new window") << "mailto:a@example.com" << true << false << true;
+        QTest::newRow("another program's scheme, in the pane") << "jiaming-test:run?x=1" << false << false << true;
+        QTest::newRow("mail address, in the pane") << "mailto:a@example.com" << false << false << true;
+    }
+    void linksOutOfThePane()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, newWindow);
+        QFETCH(bool, opened);
+        QFETCH(bool, said);
+        const QStringList schemes{"http", "https", "file", "mailto", "jiaming-test"};
+        BrowserRecorder recorder;
+        for (const QString& scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        server->setPage("/link", QStringLiteral("<html><body style='margin:0'><a %1 href='%2' "
+                                                "style='display:block;height:200px'>open</a></body></html>")
+                                     .arg(newWindow ? QStringLiteral("target=_blank") : QString(), href)
+                                     .toUtf8());
+        BrowserPane pane;
+        QSignalSpy refused(&pane, &BrowserPane::linkRefused);
+        pane.resize(300, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(load(pane, at("/link")));
+        if (opened) {
+            QVERIFY(clickTheLinkUntil(pane, [&] { return !recorder.opened.isEmpty(); }));
+            QCOMPARE(recorder.opened, QList<QUrl>{QUrl(href)});
+            QVERIFY(!pane.refusalNotice()->isVisible());
+        } else if (said) {
+            QVERIFY2(clickTheLinkUntil(pane, [&] { return pane.refusalNotice()->isVisible(); }),
+                     qPrintable(QStringLiteral("refused %1 times, now at %2").arg(refused.count()).arg(pane.view()->url().toString())));
+            QCOMPARE(refused.count(), 1);
+            const QString says = pane.refusalNotice()->text();
+            QVERIFY2(says.contains(QStringLiteral("没有打开")) && says.contains(QUrl(href).scheme()), qPrintable(says));
+            QTest::qWait(300);
+            QCOMPARE(recorder.opened, QList<QUrl>());
+        } else {
+            clickTheLinkUntil(pane, [] { return false; }, 3);
+            QCOMPARE(recorder.opened, QList<QUrl>());
+        }
+        QCOMPARE(pane.view()->url(), at("/link"));
+        // The next page takes the word away.
+        QVERIFY(load(pane, at("/plain")));
+        QVERIFY(!pane.refusalNotice()->isVisible());
+        for (const QString& scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
     }
 
     // Alerts, confirmations, prompts and permission questions: a silent pane

@@ -269,6 +269,32 @@ private slots:
                                                       "<a href=http://s.example>http://s.example</a><br> 嘉名起名 宝宝起名助手"));
         QVERIFY(web::hasMarker(web::fallbackHtml(h)));
     }
+
+    // What a page may send out of its pane: web pages only.
+    void outsideLinks_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("http") << "http://www.example.com/a?b=1" << true;
+        QTest::newRow("https, any case") << "HTTPS://www.example.com/" << true;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("mail") << "mailto:a@example.com" << false;
+        QTest::newRow("another program") << "jiaming-test:run" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("http without a host") << "http:///etc/passwd" << false;
+        QTest::newRow("no scheme") << "/relative" << false;
+    }
+    void outsideLinks()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, passes);
+        const web::Link link = web::outsideLink(QUrl(url));
+        QCOMPARE(!link.url.isEmpty(), passes);
+        if (!passes) {
+            QVERIFY2(link.problem.contains(QStringLiteral("没有打开")), qPrintable(link.problem));
+            QVERIFY2(link.problem.contains(url.left(12)), qPrintable(link.problem));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(WebUrlsTest)
