@@ -18,9 +18,13 @@ namespace generate {
 // their source: PoemLine (the line, tPoemLine.ID) and chuchu (book and
 // title as the grid shows them, "诗经·关雎"). A name is made of one
 // character of a line, or of two characters of one line in their reading
-// order, and comes once from a line; made from several lines it has one row
-// per line. A character counts with its main reading (its first row of
-// tWord): what it reads in the poem is not known.
+// order. A name has one row, however many lines give it: PoemCount says
+// how many, PoemLines lists them (tPoemLine IDs, commas between), and
+// PoemLine is the best of them, its two characters closest together, whose
+// book and title chuchu shows ("诗经·关雎（共3句）"). A line where a
+// character of the name stands beside a negation or a character of bad
+// meaning (人而无仪) gives nothing. A character counts with its main reading
+// (its first row of tWord): what it reads in the poem is not known.
 
 // A book the data file holds, in the order they are offered.
 struct PoetryBook {
@@ -55,6 +59,7 @@ struct PoetryRequest {
     QString surnamePinyin;
     analysis::Sex sex = analysis::Sex::None;
     bool unluckyLeftOut = false;   // "去凶" is ticked: the score need not test for unlucky characters
+    analysis::BirthElements birth = {};   // 喜 and 忌 of the birth time, for the part 生辰
 };
 
 struct PoetryOutcome {
@@ -105,6 +110,9 @@ struct PoemSource {
     int number = 0;     // the line's place in the poem, from 1
 };
 PoemSource poemSource(db::Database& db, qint64 poemLine);
+
+// The lines of a poetry name as tName.PoemLines stores them.
+QList<qint64> poemLinesOf(const QString& stored);
 
 // Where the characters of `name` stand in `line`, in reading order (the
 // earliest such places), to highlight them; empty when the line does not
