@@ -114,7 +114,7 @@ QString pairWhy(PairKind kind, const CharInfo& a, const CharInfo& b, const Known
     case PairKind::Everyday:
         return QStringLiteral("%1是日常用词，作名字像随口一说").arg(both);
     case PairKind::Word:
-        if (w.poems > 0)
+        if (w.poems >= poemWordLines)
             return QStringLiteral("%1在诗词里连用（%2 句），两字意思连贯").arg(both).arg(w.poems);
         return QStringLiteral("%1是个词，两字意思连贯").arg(both);
     case PairKind::Plain:
