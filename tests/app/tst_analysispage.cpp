@@ -260,7 +260,8 @@ private slots:
             {analysis::lookUpMainReadings(d, surname), analysis::lookUpMainReadings(d, name),
              analysis::wugeClasses(*wuge.analysis), noBoys ? analysis::Sex::Girl : analysis::Sex::None},
             analysis::BadSounds::load(d));
-        QCOMPARE(score.lines().size(), 6);
+        // The total and its six parts.
+        QCOMPARE(score.lines().size(), 7);
         for (const QString& line : score.lines())
             QVERIFY2(page.contains(line), qPrintable(line + QStringLiteral("\n---\n") + page));
         for (const QString& text : says)

@@ -270,7 +270,7 @@ private slots:
         f.run();
         // A name from more than one line.
         const QString name = f->adoConnData
-                                 .scalar(QStringLiteral("select Name from tName group by Name having count(*) > 1 "
+                                 .scalar(QStringLiteral("select Name from tName where PoemCount > 1 "
                                                         "order by Name limit 1"))
                                  .toString();
         QVERIFY(!name.isEmpty());
@@ -281,7 +281,7 @@ private slots:
             {f->ADOQuery2->value(QStringLiteral("PoemLine"))})
                                        .value(0)
                                        .split(QLatin1Char('|'));
-        const int lines = f.count(QStringLiteral("where Name = ?"), {name});
+        const int lines = f->adoConnData.scalar(QStringLiteral("select PoemCount from tName where Name = ?"), {name}).toInt();
         f->suiDBGrid1CellClick(0);
         QCOMPARE(f->Edit1->text(), QStringLiteral("张") + name);
         const QStringList memo = f->suiMemo1->toPlainText().split(QLatin1Char('\n'));
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(shown[1].kind, MessageBox::Kind::Information);
         QVERIFY2(shown[1].text.contains(f.folder.dataFile()) && shown[1].text.contains(QStringLiteral("refused"))
                      && shown[1].text.contains(QStringLiteral("\ninsert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,"
-                                                              "sex,xiong,PoemLine,chuchu,score) select '春'||")),
+                                                              "sex,xiong,PoemLine,chuchu,PoemCount,PoemLines,score) select '春'||")),
                  qPrintable(shown[1].text));
         QCOMPARE(f.count(QStringLiteral("where Name like '春%'")), 0);
         QVERIFY(f.count() > 1000);
