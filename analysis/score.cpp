@@ -113,6 +113,8 @@ QString pairWhy(PairKind kind, const CharInfo& a, const CharInfo& b, const Known
                  quoted(b.word), b.sex == QStringLiteral("男") ? QStringLiteral("男孩") : QStringLiteral("女孩"));
     case PairKind::Everyday:
         return QStringLiteral("%1是日常用词，作名字像随口一说").arg(both);
+    case PairKind::LastFirst:
+        return QStringLiteral("%1一般放在名字末尾（如「欣然」），放在前面读来别扭").arg(quoted(a.word));
     case PairKind::Word:
         if (w.poems >= poemWordLines)
             return QStringLiteral("%1在诗词里连用（%2 句），两字意思连贯").arg(both).arg(w.poems);
@@ -354,6 +356,10 @@ PairKind pairKind(const CharInfo& a, const CharInfo& b, const KnownWord& w)
 {
     if (!a.sex.isEmpty() && !b.sex.isEmpty() && a.sex != b.sex)
         return PairKind::MixedSex;
+    // A character names put last reads oddly first (然欣); it makes no word
+    // there but a function word (然而), which is everyday anyway.
+    if (a.lastOnly)
+        return PairKind::LastFirst;
     const bool good = a.grade >= pairWordGrade && b.grade >= pairWordGrade;
     // A word of the poets, however ordinary the modern word list finds it.
     if (w.poems >= poemWordLines && good)
@@ -371,7 +377,8 @@ int pairPoints(PairKind kind)
     case PairKind::Word: return pairWordPoints;
     case PairKind::Plain: return pairPlainPoints;
     case PairKind::Everyday:
-    case PairKind::MixedSex: return pairOddPoints;
+    case PairKind::MixedSex:
+    case PairKind::LastFirst: return pairOddPoints;
     }
     return pairPlainPoints;
 }
@@ -545,7 +552,8 @@ Score scoreName(const NameInput& name, const ScoreLists& lists)
 }
 
 namespace {
-const char* const kCharColumns = "Word, PY1, YD, level, freq, xiong, sex, namechar, grade, namereading, meaning, wuxing";
+const char* const kCharColumns =
+    "Word, PY1, YD, level, freq, xiong, sex, namechar, grade, namereading, meaning, wuxing, lastonly";
 
 CharInfo charFrom(const db::Statement& st)
 {
@@ -562,6 +570,7 @@ CharInfo charFrom(const db::Statement& st)
     c.nameReading = st.value(9).isNull() || st.int64(9) != 0;
     c.meaning = st.value(10).toString();
     c.element = st.value(11).toString();
+    c.lastOnly = st.int64(12) != 0;
     return c;
 }
 } // namespace
@@ -585,6 +594,7 @@ CharInfo charInfoOf(const db::Query& row)
     if (row.hasField(QStringLiteral("meaning")))
         c.meaning = row.text(QStringLiteral("meaning"));
     c.element = row.text(QStringLiteral("wuxing"));
+    c.lastOnly = row.hasField(QStringLiteral("lastonly")) && row.integer(QStringLiteral("lastonly")) != 0;
     return c;
 }
 

@@ -90,6 +90,7 @@ struct CharInfo {
     bool nameReading = true;   // names use this reading (tWord.namereading)
     QString meaning;      // in Chinese, from our graded list; may be empty
     QString element;      // 金 木 水 火 土 (tWord.wuxing)
+    bool lastOnly = false;   // names put it last (欣然): first, it reads oddly (tWord.lastonly)
 
     Spoken spoken() const { return {word, plain, tone}; }
 };
@@ -206,7 +207,7 @@ private:
 using ScoreLists = BadSounds;
 
 // What a word of two name characters does for the part 搭配.
-enum class PairKind { Plain, Word, Everyday, MixedSex };
+enum class PairKind { Plain, Word, Everyday, MixedSex, LastFirst };
 PairKind pairKind(const CharInfo& first, const CharInfo& second, const KnownWord& word);
 int pairPoints(PairKind kind);
 // Whether a word of the word list counts as an everyday word: frequent in

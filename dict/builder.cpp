@@ -88,6 +88,7 @@ Dictionary buildDictionary(const Sources& sources)
     const UnihanData unihan = readUnihan(sources.unihanFolder);
     const QHash<char32_t, int> frequencies = readFrequencies(sources.unihanFolder);
     const QHash<char32_t, GradeLine> grades = readGrades(sources.listFolder);
+    const CharMentions lastChars = readCharList(sources.listFolder, lastCharsFile);
 
     QSet<char32_t> table;
     QHash<char32_t, QStringList> tableReadings;
@@ -95,7 +96,7 @@ Dictionary buildDictionary(const Sources& sources)
         table.insert(c.code);
         tableReadings.insert(c.code, c.readings);
     }
-    for (const CharMentions* m : {&lists.surnames, &lists.unlucky, &lists.allowed, &lists.charElementMentions})
+    for (const CharMentions* m : {&lists.surnames, &lists.unlucky, &lists.allowed, &lists.charElementMentions, &lastChars})
         checkInTable(*m, table);
     // The graded list: its characters are the table's, and so are the
     // readings it gives them.
@@ -194,6 +195,7 @@ Dictionary buildDictionary(const Sources& sources)
             row.grade = row.nameReading ? note.grade : std::min(note.grade, ungradedGrade);
             row.nameChar = row.grade >= 3;
             row.meaning = g.meaning;
+            row.lastOnly = lastChars.contains(c.code);
             row.sound = analysis::soundCode(row.plain);
             if (row.sound < 0)
                 throw Error(QStringLiteral("Unihan_Readings.txt.bz2: the reading \"%1\" of %2 has a final the score "
@@ -271,13 +273,13 @@ void writeDataFile(const Dictionary& dictionary, const QString& output,
         {
             db::Statement insert = d.prepare(QStringLiteral(
                 "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, "
-                "freq, commonness, sound, namechar, grade, namereading, meaning) "
-                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?)"));
+                "freq, commonness, sound, namechar, grade, namereading, meaning, lastonly) "
+                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const WordRow& r : dictionary.rows) {
                 insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.surname, r.sex, r.unlucky,
                                 r.element, r.remark, r.level, r.frequency ? QVariant(r.frequency) : QVariant(),
                                 r.commonness, r.sound, r.nameChar ? 1 : 0, r.grade, r.nameReading ? 1 : 0,
-                                r.meaning});
+                                r.meaning, r.lastOnly ? 1 : 0});
                 insert.run();
             }
         }

@@ -33,14 +33,14 @@ const char* const kWords =
     "create temp table tPoemWord(Word text primary key, PY text, YD text, PY1 text, wuxing text, "
     "strokes integer, fnORln text, sex text, xiong text, level integer, freq integer, namechar integer, "
     "commonness integer, sound integer, kxStrokes integer, Tone integer, grade integer, namereading integer, "
-    "meaning text) without rowid";
+    "meaning text, lastonly integer) without rowid";
 QString wordSelection(const QString& filter)
 {
     return QStringLiteral("insert into temp.tPoemWord "
                           "select Word,coalesce(PY,''),coalesce(cast(YD as text),''),coalesce(PY1,''),"
                           "coalesce(wuxing,''),coalesce(strokes,''),coalesce(fnORln,''),coalesce(sex,''),"
                           "coalesce(xiong,''),level,freq,namechar,commonness,sound,kxStrokes,coalesce(YD,0),"
-                          "grade,namereading,meaning "
+                          "grade,namereading,meaning,lastonly "
                           "from tWord where ID in (select min(ID) from tWord group by Word) ")
         + filter;
 }
@@ -76,7 +76,7 @@ const char* const kLastPlaces =
 // The first characters, in the order of the list's index.
 const char* const kFirstCharacters =
     "select Word, PY, YD, PY1, wuxing, strokes, fnORln, sex, xiong, level, freq, namechar, kxStrokes, grade, "
-    "namereading, meaning "
+    "namereading, meaning, lastonly "
     "from temp.tPoemWord w where exists (select 1 from temp.tPoemFirst a where a.Word=w.Word) order by Word";
 
 // The columns as the other runs fill them: texts join, strokes and unlucky
@@ -140,6 +140,7 @@ QList<First> firstCharacters(db::Database& db)
         f.info.nameReading = st.value(14).isNull() || st.int64(14) != 0;
         f.info.meaning = st.value(15).toString();
         f.info.element = st.value(4).toString();
+        f.info.lastOnly = st.int64(16) != 0;
         out << f;
     }
     return out;

@@ -176,7 +176,13 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
         return QStringLiteral("Word in (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
     };
     QString pair;
-    if (!first.sex.isEmpty())
+    // After a character names put last every pair is odd: the part is 0,
+    // and the lists need no parameters.
+    if (first.lastOnly) {
+        good.clear();
+        everyday.clear();
+    }
+    if (!first.sex.isEmpty() && !first.lastOnly)
         pair += QStringLiteral(" when sex=") + p(first.sex == QStringLiteral("男") ? QStringLiteral("女") : QStringLiteral("男"))
             + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
     if (first.grade >= analysis::pairWordGrade && !good.isEmpty())
@@ -185,7 +191,10 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
                                                               .arg(analysis::pairWordPoints);
     if (!everyday.isEmpty())
         pair += QStringLiteral(" when ") + inList(everyday) + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
-    total += pair.isEmpty() ? QStringLiteral("+%1").arg(analysis::pairPlainPoints)
+    if (first.lastOnly)
+        total += QStringLiteral("+%1").arg(analysis::pairOddPoints);
+    else
+        total += pair.isEmpty() ? QStringLiteral("+%1").arg(analysis::pairPlainPoints)
                             : QStringLiteral("+case") + pair + QStringLiteral(" else %1 end").arg(analysis::pairPlainPoints);
 
     // 生辰: the points of the first character's element with each element

@@ -42,6 +42,8 @@ CharInfo charOf(const QString& spec)
             c.nameReading = false;
         else if (QStringLiteral("金木水火土").contains(x) && x.size() == 1)
             c.element = x;
+        else if (x == QStringLiteral("末"))
+            c.lastOnly = true;
         else if (x.startsWith(QLatin1Char('g')))
             c.grade = x.mid(1).toInt();
         else if (x.startsWith(QLatin1Char('L')))
@@ -220,7 +222,7 @@ void TestScore::order_data()
     QTest::newRow("an everyday word earns nothing: 陈雨泽, 陈发展")
         << "陈:chen:2" << "雨:yu:3 泽:ze:2" << "发:fa:1:g3 展:zhan:3:g3" << none;
     QTest::newRow("a word above its characters reversed: 张欣然, 张然欣")
-        << "张:zhang:1" << "欣:xin:1 然:ran:2" << "然:ran:2 欣:xin:1" << none;
+        << "张:zhang:1" << "欣:xin:1 然:ran:2:末" << "然:ran:2:末 欣:xin:1" << none;
     QTest::newRow("a rare character costs: 张嘉怡, 张嘉婳")
         << "张:zhang:1" << "嘉:jia:1 怡:yi:2" << "嘉:jia:1 婳:hua:2:L3" << none;
     QTest::newRow("a brand with this surname: 李婷, 潘婷") << "李:li:3" << "婷:ting:2:女" << "婷:ting:2:女" << none;
@@ -279,6 +281,8 @@ void TestScore::parts_data()
     QTest::newRow("搭配: once side by side in the poems is no word")
         << "张:zhang:1" << "然:ran:2 心:xin:1" << none << "搭配" << 6 << "没有特别的搭配";
     QTest::newRow("搭配: one character") << "李:li:3" << "明:ming:2" << none << "搭配" << 6 << "单字名";
+    QTest::newRow("搭配: a character names put last, first") << "张:zhang:1" << "然:ran:2:末 心:xin:1" << none << "搭配" << 0
+                                                       << "「然」一般放在名字末尾";
     QTest::newRow("五格: no sex chosen") << "李:li:3" << "明:ming:2 华:hua:2" << none << "五格三才" << 9 << "";
     QTest::newRow("五格: a girl and 女子嫌过刚") << "李:li:3" << "明:ming:2 华:hua:2" << girl << "五格三才" << 8
                                             << "女子嫌过刚";

@@ -212,6 +212,7 @@ struct Fixture {
                                             "婷\t4\t女\ttíng\t美好\n鑫\t4\t男\txīn\t兴盛\n绿\t2\t-\tlǜ\t绿色\n"},
         {QStringLiteral("name-pairs.txt"), "# pairs\n[字面]\n乐消：测试 绿婷\n[品牌]\n张·婷：洗发水\n"},
         {QStringLiteral("negations.txt"), "# negations\n消\n"},
+        {QStringLiteral("last-chars.txt"), "# last\n婷\n"},
     };
     // The word list, when a test writes it (jieba's format).
     QByteArray words = "乐消 30 n\n婷婷 5 nr\n张李 3 n\n鑫婷 2000 n\n";
@@ -451,23 +452,23 @@ void TestBuilder::frequencyAndSound()
     dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
     QCOMPARE(tableRows(fx.output(),
                        QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, sound, namechar, grade, "
-                                      "namereading, meaning from tWord "
+                                      "namereading, meaning||lastonly from tWord "
                                       "where Word in ('乐', '绿', '婷', '鑫', '锳', '消', '死') order by ID")),
              (QStringList{
                  // both readings are names'
-                 QStringLiteral("乐|le|2|5|%1|1|3|1|快乐；音乐").arg(analysis::soundCode("le")),
-                 QStringLiteral("乐|yue|2|5|%1|1|3|1|快乐；音乐").arg(analysis::soundCode("yue")),
+                 QStringLiteral("乐|le|2|5|%1|1|3|1|快乐；音乐0").arg(analysis::soundCode("le")),
+                 QStringLiteral("乐|yue|2|5|%1|1|3|1|快乐；音乐0").arg(analysis::soundCode("yue")),
                  // no line: grade 1, every reading
-                 QStringLiteral("死|si|3|5|%1|0|1|1|").arg(analysis::soundCode("si")),
-                 QStringLiteral("消|xiao|4|5|%1|0|2|1|消散").arg(analysis::soundCode("xiao")),
+                 QStringLiteral("死|si|3|5|%1|0|1|1|0").arg(analysis::soundCode("si")),
+                 QStringLiteral("消|xiao|4|5|%1|0|2|1|消散0").arg(analysis::soundCode("xiao")),
                  // lù is not a name's reading
-                 QStringLiteral("绿|lv|3|5|%1|0|2|1|绿色").arg(analysis::soundCode("lv")),
-                 QStringLiteral("绿|lu|3|5|%1|0|1|0|绿色").arg(analysis::soundCode("lu")),
+                 QStringLiteral("绿|lv|3|5|%1|0|2|1|绿色0").arg(analysis::soundCode("lv")),
+                 QStringLiteral("绿|lu|3|5|%1|0|1|0|绿色0").arg(analysis::soundCode("lu")),
                  // level 2, no frequency
-                 QStringLiteral("婷|ting|-|4|%1|1|4|1|美好").arg(analysis::soundCode("ting")),
-                 QStringLiteral("鑫|xin|-|4|%1|1|4|1|兴盛").arg(analysis::soundCode("xin")),
+                 QStringLiteral("婷|ting|-|4|%1|1|4|1|美好1").arg(analysis::soundCode("ting")),
+                 QStringLiteral("鑫|xin|-|4|%1|1|4|1|兴盛0").arg(analysis::soundCode("xin")),
                  // level 3; the frequency of its traditional form 鍈
-                 QStringLiteral("锳|ying|5|1|%1|0|1|1|").arg(analysis::soundCode("ying")),
+                 QStringLiteral("锳|ying|5|1|%1|0|1|1|0").arg(analysis::soundCode("ying")),
              }));
     QCOMPARE(tableRows(fx.output(), QStringLiteral("select Surname, Given, Kind, Note from tNamePair order by rowid")),
              (QStringList{"|乐消|字面|测试", "|绿婷|字面|", "张|婷|品牌|洗发水"}));

@@ -86,6 +86,7 @@ CharInfo infoOf(const Row& r)
     c.grade = gradeOf(r);
     c.nameReading = !(r.word == QStringLiteral("长") && r.py == QStringLiteral("zhǎng"));
     c.element = elementOf(r);
+    c.lastOnly = r.word == QStringLiteral("伦");
     return c;
 }
 
@@ -147,12 +148,14 @@ void TestScoreSql::initTestCase()
     db::createSchema(db_);
     db::Statement insert = db_.prepare(QStringLiteral(
         "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, freq, "
-        "commonness, sound, namechar, grade, namereading) values(?, ?, ?, ?, ?, '0', ?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, ?)"));
+        "commonness, sound, namechar, grade, namereading, lastonly) "
+        "values(?, ?, ?, ?, ?, '0', ?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const Row& r : dictionary()) {
         const CharInfo c = infoOf(r);
         insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.sex, r.xiong, c.element, r.level,
                         r.frequency ? QVariant(r.frequency) : QVariant(), analysis::commonnessPoints(r.level),
-                        analysis::soundCode(r.plain), isNameChar(r) ? 1 : 0, c.grade, c.nameReading ? 1 : 0});
+                        analysis::soundCode(r.plain), isNameChar(r) ? 1 : 0, c.grade, c.nameReading ? 1 : 0,
+                        c.lastOnly ? 1 : 0});
         insert.run();
     }
 }
