@@ -7,7 +7,6 @@ namespace analysis {
 namespace {
 
 const QString zodiacs = QStringLiteral("鼠牛虎兔龙蛇马羊猴鸡狗猪");
-const QString branches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
 
 Pillar pillarOf(const QString& text)
 {
@@ -123,7 +122,7 @@ Chart makeChart(Calendar& calendar, const BirthInput& in)
     const Calendar::Pillars atBeijing = calendar.pillars(momentOf(c.date, in.time.value_or(noon)), in.zi);
     c.year = pillarOf(atBeijing.year);
     c.month = pillarOf(atBeijing.month);
-    c.zodiacOfYearPillar = zodiacs.at(branches.indexOf(c.year.branch));
+    c.zodiacOfYearPillar = zodiacs.at(branchIndex(c.year.branch));
 
     if (!in.time) {
         c.day = pillarOf(atBeijing.day);

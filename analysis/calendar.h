@@ -28,8 +28,7 @@ public:
     // Loads the library; CalendarError when it cannot.
     Calendar();
     ~Calendar();
-    Calendar(const Calendar&) = delete;
-    Calendar& operator=(const Calendar&) = delete;
+    Q_DISABLE_COPY(Calendar)
 
     // The four pillars of a moment in Beijing time, each as stem and
     // branch ("甲辰"): year from 立春, month from the 节, to the second.

@@ -39,6 +39,8 @@ std::optional<Element> branchElement(QChar branch)
     return i < 0 ? std::nullopt : std::optional<Element>(branchMain[i]);
 }
 
+int branchIndex(QChar branch) { return int(branches.indexOf(branch)); }
+
 QString hiddenStems(QChar branch)
 {
     const int i = branches.indexOf(branch);

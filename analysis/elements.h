@@ -23,6 +23,9 @@ std::optional<Element> stemElement(QChar stem);
 std::optional<Element> branchElement(QChar branch);
 // The stems hidden in a branch, main one first (子: 癸; 丑: 己 癸 辛; ...).
 QString hiddenStems(QChar branch);
+// The place of an earthly branch from 子 (0) to 亥 (11); -1 for any other
+// character.
+int branchIndex(QChar branch);
 
 // A set of elements, a plain value.
 class ElementSet {

@@ -13,8 +13,6 @@ namespace analysis {
 
 namespace {
 
-QString quoted(const QString& word) { return QStringLiteral("「%1」").arg(word); }
-
 QList<Spoken> spokenOf(const QList<CharInfo>& chars)
 {
     QList<Spoken> out;

@@ -4,9 +4,9 @@
 
 namespace analysis {
 
-namespace {
-
 QString quoted(const QString& word) { return QStringLiteral("「%1」").arg(word); }
+
+namespace {
 
 QString toneName(int tone)
 {

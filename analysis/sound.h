@@ -67,4 +67,7 @@ QList<SoundFault> pairFaults(const QList<Spoken>& fullName, int givenStart);
 // "liu chan": the readings joined by blanks, the key of the word list.
 QString readingKey(const QList<Spoken>& syllables);
 
+// A character or word as the explanation lines quote it: 「张」.
+QString quoted(const QString& word);
+
 } // namespace analysis

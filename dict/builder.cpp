@@ -1,6 +1,7 @@
 #include "builder.h"
 
 #include "badsounds.h"
+#include "characters.h"
 #include "error.h"
 #include "frequency.h"
 #include "grades.h"
@@ -23,8 +24,6 @@
 namespace dict {
 
 namespace {
-
-QString show(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 int levelOf(int tableNumber)
 {

@@ -1,67 +1,23 @@
 #include "lists.h"
 
+#include "characters.h"
 #include "error.h"
-
-#include <QDir>
-#include <QFile>
+#include "textlist.h"
 
 namespace dict {
 
 namespace {
 
-struct Line {
-    int number;
-    QString text;   // without its comment, trimmed
-};
-
-// The lines of a list that hold something: "#" starts a comment.
-QList<Line> readLines(const QString& folder, const QString& name)
-{
-    QFile file(QDir(folder).filePath(name));
-    if (!file.exists())
-        throw Error(QStringLiteral("%1 is missing").arg(file.fileName()));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    QString text = QString::fromUtf8(bytes);
-    if (text.contains(QChar::ReplacementCharacter))
-        throw Error(QStringLiteral("%1 is not UTF-8 text").arg(file.fileName()));
-    QList<Line> lines;
-    const QStringList all = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        QString line = all.at(i);
-        const qsizetype hash = line.indexOf(QLatin1Char('#'));
-        if (hash >= 0)
-            line.truncate(hash);
-        line = line.trimmed();
-        if (!line.isEmpty())
-            lines.append({int(i + 1), line});
-    }
-    return lines;
-}
-
-bool isHan(char32_t c)
-{
-    return QChar::script(c) == QChar::Script_Han;
-}
-
-[[noreturn]] void bad(const QString& name, int line, const QString& what)
-{
-    throw Error(QStringLiteral("%1:%2: %3").arg(name).arg(line).arg(what));
-}
-
-QString show(char32_t c) { return QString::fromUcs4(&c, 1); }
-
 // Every character of a plain character list.
 CharMentions readChars(const QString& folder, const QString& name)
 {
     CharMentions out;
-    for (const Line& l : readLines(folder, name)) {
+    for (const ListLine& l : readListLines(folder, name)) {
         for (const char32_t c : l.text.toUcs4()) {
             if (QChar::isSpace(c))
                 continue;
             if (!isHan(c))
-                bad(name, l.number, QStringLiteral("\"%1\" is not a Chinese character").arg(show(c)));
+                badLine(name, l.number, QStringLiteral("\"%1\" is not a Chinese character").arg(show(c)));
             if (!out.contains(c))
                 out.insert(c, {name, l.number});
         }
@@ -79,11 +35,11 @@ struct ElementLine {
 QList<ElementLine> readElementLines(const QString& folder, const QString& name)
 {
     QList<ElementLine> out;
-    for (const Line& l : readLines(folder, name)) {
+    for (const ListLine& l : readListLines(folder, name)) {
         const qsizetype colon = l.text.indexOf(QLatin1Char(':'));
         const QString element = colon < 0 ? QString() : l.text.left(colon).trimmed();
         if (!elements.contains(element))
-            bad(name, l.number, QStringLiteral("a line must start with one of 金 木 水 火 土 and a colon"));
+            badLine(name, l.number, QStringLiteral("a line must start with one of 金 木 水 火 土 and a colon"));
         out.append({l.number, element, l.text.mid(colon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)});
     }
     return out;
@@ -92,7 +48,7 @@ QList<ElementLine> readElementLines(const QString& folder, const QString& name)
 void readSurnames(const QString& folder, CuratedLists& lists)
 {
     const QString name = QStringLiteral("surnames.txt");
-    for (const Line& l : readLines(folder, name)) {
+    for (const ListLine& l : readListLines(folder, name)) {
         const QList<uint> text = l.text.toUcs4();
         char32_t last = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -102,14 +58,14 @@ void readSurnames(const QString& folder, CuratedLists& lists)
             if (c == '(') {
                 const qsizetype close = text.indexOf(uint(')'), i);
                 if (!last || close < 0 || close == i + 1)
-                    bad(name, l.number, QStringLiteral("a reading in parentheses must follow a character: 单(shàn)"));
+                    badLine(name, l.number, QStringLiteral("a reading in parentheses must follow a character: 单(shàn)"));
                 lists.surnameReadings.insert(last, QString::fromUcs4(reinterpret_cast<const char32_t*>(text.constData()) + i + 1, close - i - 1).trimmed());
                 i = close;
                 last = 0;
                 continue;
             }
             if (!isHan(c))
-                bad(name, l.number, QStringLiteral("\"%1\" is not a Chinese character").arg(show(c)));
+                badLine(name, l.number, QStringLiteral("\"%1\" is not a Chinese character").arg(show(c)));
             if (!lists.surnames.contains(c))
                 lists.surnames.insert(c, {name, l.number});
             last = c;
@@ -124,10 +80,10 @@ void readElements(const QString& folder, CuratedLists& lists)
         for (const QString& entry : l.entries) {
             for (const char32_t c : entry.toUcs4()) {
                 if (!isHan(c))
-                    bad(name, l.number, QStringLiteral("\"%1\" is not a Chinese character").arg(show(c)));
+                    badLine(name, l.number, QStringLiteral("\"%1\" is not a Chinese character").arg(show(c)));
                 const QString before = lists.charElements.value(c);
                 if (!before.isEmpty() && before != l.element)
-                    bad(name, l.number, QStringLiteral("%1 is given %2 here and %3 at %4")
+                    badLine(name, l.number, QStringLiteral("%1 is given %2 here and %3 at %4")
                                             .arg(show(c), l.element, before, lists.charElementMentions.value(c).where()));
                 lists.charElements.insert(c, l.element);
                 lists.charElementMentions.insert(c, {name, l.number});
@@ -141,10 +97,10 @@ void readElements(const QString& folder, CuratedLists& lists)
             bool ok = false;
             const int number = entry.toInt(&ok);
             if (!ok || number < 1 || number > 214)
-                bad(name, l.number, QStringLiteral("\"%1\" is not a radical number from 1 to 214").arg(entry));
+                badLine(name, l.number, QStringLiteral("\"%1\" is not a radical number from 1 to 214").arg(entry));
             const QString before = lists.radicalElements.value(entry);
             if (!before.isEmpty() && before != l.element)
-                bad(name, l.number, QStringLiteral("radical %1 is given both %2 and %3").arg(entry, before, l.element));
+                badLine(name, l.number, QStringLiteral("radical %1 is given both %2 and %3").arg(entry, before, l.element));
             lists.radicalElements.insert(QString::number(number), l.element);
         }
     }
@@ -160,10 +116,10 @@ void readElements(const QString& folder, CuratedLists& lists)
     for (const ElementLine& l : readElementLines(folder, name)) {
         for (const QString& entry : l.entries) {
             if (!initials.contains(entry))
-                bad(name, l.number, QStringLiteral("\"%1\" is not a pinyin initial (write - for none)").arg(entry));
+                badLine(name, l.number, QStringLiteral("\"%1\" is not a pinyin initial (write - for none)").arg(entry));
             const QString key = entry == QLatin1String("-") ? QString() : entry;
             if (lists.initialElements.contains(key))
-                bad(name, l.number, QStringLiteral("initial %1 is listed twice").arg(entry));
+                badLine(name, l.number, QStringLiteral("initial %1 is listed twice").arg(entry));
             lists.initialElements.insert(key, l.element);
         }
     }
@@ -178,10 +134,10 @@ void readGlosses(const QString& folder, CuratedLists& lists)
     const QString name = QStringLiteral("unlucky-glosses.txt");
     static const QRegularExpression wordPattern(QStringLiteral("^[a-z]+(?:[ -][a-z]+)*\\*?$"));
     QStringList alternatives;
-    for (const Line& l : readLines(folder, name)) {
+    for (const ListLine& l : readListLines(folder, name)) {
         const QString w = l.text.toLower().simplified();
         if (!wordPattern.match(w).hasMatch())
-            bad(name, l.number, QStringLiteral("\"%1\" is not an English word or phrase (a final * matches any ending)").arg(l.text));
+            badLine(name, l.number, QStringLiteral("\"%1\" is not an English word or phrase (a final * matches any ending)").arg(l.text));
         lists.glossWords << w;
         QString re = QRegularExpression::escape(w.endsWith(QLatin1Char('*')) ? w.chopped(1) : w);
         re.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));

@@ -1,5 +1,6 @@
 #include "poetry.h"
 
+#include "characters.h"
 #include "error.h"
 
 #include "db/database.h"
@@ -117,8 +118,6 @@ QList<char32_t> TraditionalConverter::simplifiedForms(char32_t c) const
 // ------------------------------------------------------------------ lines
 
 namespace {
-
-bool isHan(char32_t c) { return QChar::script(c) == QChar::Script_Han; }
 
 bool hasHan(const QString& text)
 {

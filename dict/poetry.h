@@ -44,8 +44,7 @@ public:
     // Raises dict::Error naming the file OpenCC could not read.
     explicit TraditionalConverter(const QString& openccFolder);
     ~TraditionalConverter();
-    TraditionalConverter(const TraditionalConverter&) = delete;
-    TraditionalConverter& operator=(const TraditionalConverter&) = delete;
+    Q_DISABLE_COPY(TraditionalConverter)
 
     QString convert(const QString& text) const;
     // The simplified forms OpenCC's character table gives the character,

@@ -1,6 +1,7 @@
 #include "strokes.h"
 
 #include "bzip2file.h"
+#include "characters.h"
 #include "error.h"
 #include "textlist.h"
 #include "unihan.h"
@@ -14,8 +15,6 @@ namespace dict {
 
 namespace {
 
-QString show(char32_t c) { return QString::fromUcs4(&c, 1); }
-
 // 一 to 十 count as the numbers they write, whatever their strokes: the
 // convention of every naming reference.
 int numeralValue(char32_t c)
@@ -23,15 +22,6 @@ int numeralValue(char32_t c)
     static const QHash<char32_t, int> numerals{{U'一', 1}, {U'二', 2}, {U'三', 3}, {U'四', 4}, {U'五', 5},
                                                {U'六', 6}, {U'七', 7}, {U'八', 8}, {U'九', 9}, {U'十', 10}};
     return numerals.value(c);
-}
-
-bool parseCode(const QString& text, char32_t* code)
-{
-    if (!text.startsWith(QLatin1String("U+")))
-        return false;
-    bool ok = false;
-    *code = text.mid(2).toUInt(&ok, 16);
-    return ok && *code <= 0x10FFFF;
 }
 
 // "57.8", "96.-1", "167'.6": the radical's number without the marks of a
@@ -137,7 +127,7 @@ StrokeUnihan readStrokeUnihan(const QString& folder, const QList<char32_t>& char
         QList<char32_t>& forms = u.traditional[c];
         for (const QString& item : QString::fromUtf8(v).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             char32_t t = 0;
-            if (!parseCode(item.section(QLatin1Char('<'), 0, 0), &t))
+            if (!parseCodePoint(item.section(QLatin1Char('<'), 0, 0).toLatin1(), &t))
                 throw Error(QStringLiteral("%1: kTraditionalVariant of %2 has a malformed value \"%3\"").arg(name, show(c), item));
             if (!forms.contains(t))
                 forms << t;

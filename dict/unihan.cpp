@@ -20,16 +20,6 @@ QString charLabel(char32_t code)
         .toUpper();
 }
 
-bool parseCode(QByteArrayView text, char32_t* code)
-{
-    if (!text.startsWith("U+") || text.size() < 6 || text.size() > 8)
-        return false;
-    bool ok = false;
-    const uint v = QByteArray(text.sliced(2).data(), text.size() - 2).toUInt(&ok, 16);
-    *code = v;
-    return ok && v <= 0x10FFFF;
-}
-
 QStringList words(QByteArrayView value)
 {
     return QString::fromUtf8(value).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -44,6 +34,16 @@ struct Raw {
 };
 
 } // namespace
+
+bool parseCodePoint(QByteArrayView text, char32_t* code)
+{
+    if (!text.startsWith("U+") || text.size() < 6 || text.size() > 8)
+        return false;
+    bool ok = false;
+    const uint v = QByteArray(text.sliced(2).data(), text.size() - 2).toUInt(&ok, 16);
+    *code = v;
+    return ok && v <= 0x10FFFF;
+}
 
 void forEachUnihanEntry(const QByteArray& text, const QString& fileName, const UnihanEntry& take)
 {
@@ -63,7 +63,7 @@ void forEachUnihanEntry(const QByteArray& text, const QString& fileName, const U
         const qsizetype tab1 = line.indexOf('\t');
         const qsizetype tab2 = tab1 < 0 ? -1 : line.sliced(tab1 + 1).indexOf('\t');
         char32_t code = 0;
-        if (tab1 < 0 || tab2 <= 0 || !parseCode(line.first(tab1), &code))
+        if (tab1 < 0 || tab2 <= 0 || !parseCodePoint(line.first(tab1), &code))
             throw Error(QStringLiteral("%1:%2: not a Unihan entry (expected U+XXXX, a field and a value, separated by tabs)")
                             .arg(fileName)
                             .arg(lineNo));
@@ -178,12 +178,12 @@ UnihanData readUnihan(const QString& folder)
         for (qsizetype i = 0; c.definition.isEmpty() && i < r.traditional.size(); ++i) {
             char32_t t = 0;
             const QString code = r.traditional.at(i).section(QLatin1Char('<'), 0, 0);
-            if (parseCode(QByteArrayView(code.toLatin1()), &t))
+            if (parseCodePoint(QByteArrayView(code.toLatin1()), &t))
                 c.definition = raw.value(t).definition;
         }
         for (const QString& item : r.traditional) {
             char32_t t = 0;
-            if (parseCode(QByteArrayView(item.section(QLatin1Char('<'), 0, 0).toLatin1()), &t) && t != c.code)
+            if (parseCodePoint(QByteArrayView(item.section(QLatin1Char('<'), 0, 0).toLatin1()), &t) && t != c.code)
                 c.traditional << t;
         }
         data.chars.push_back(std::move(c));

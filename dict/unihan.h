@@ -42,6 +42,10 @@ inline const QStringList unihanFiles{
 // table without a stroke count, radical or table number raises dict::Error.
 UnihanData readUnihan(const QString& folder);
 
+// "U+4E00": a code point as Unihan writes it (four to six hex digits);
+// false for anything else.
+bool parseCodePoint(QByteArrayView text, char32_t* code);
+
 // Calls `take` for every entry "U+XXXX<TAB>field<TAB>value" of a
 // decompressed Unihan file; comments and blank lines are skipped, any other
 // line raises dict::Error naming `fileName` and the line number.
