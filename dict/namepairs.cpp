@@ -1,5 +1,6 @@
 #include "namepairs.h"
 
+#include "characters.h"
 #include "error.h"
 #include "textlist.h"
 
@@ -7,10 +8,6 @@
 #include <QFileInfo>
 
 namespace dict {
-
-namespace {
-QString show(char32_t c) { return QString::fromUcs4(&c, 1); }
-} // namespace
 
 QList<analysis::HeldPair> readNamePairs(const QString& folder, const QSet<char32_t>& table)
 {
@@ -64,7 +61,7 @@ CharMentions readCharList(const QString& folder, const QString& name)
         for (const char32_t c : l.text.toUcs4()) {
             if (QChar::isSpace(c))
                 continue;
-            if (QChar::script(c) != QChar::Script_Han)
+            if (!isHan(c))
                 badLine(name, l.number, QStringLiteral("\"%1\" is not a Chinese character").arg(show(c)));
             if (!out.contains(c))
                 out.insert(c, {name, l.number});
