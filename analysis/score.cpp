@@ -487,6 +487,8 @@ Score scoreName(const NameInput& name, const ScoreLists& lists)
         pair.why = pairWhy(kind, name.given.at(0), name.given.at(1), w);
     }
     s.held = lists.heldPair(surnameText, givenText);
+    if (!s.held && name.given.size() == 2 && lists.word(givenText).count >= wordCapCount)
+        s.held = HeldPair{QString(), givenText, QStringLiteral("日常"), QString()};
     if (s.held) {
         const QString what = s.held->surname.isEmpty() ? quoted(givenText) : quoted(surnameText + givenText);
         pair.why = QStringLiteral("%1%2%3，评分不超过 %4")
@@ -494,6 +496,7 @@ Score scoreName(const NameInput& name, const ScoreLists& lists)
                                   : s.held->kind == QStringLiteral("品牌") ? QStringLiteral("是品牌名")
                                   : s.held->kind == QStringLiteral("笑话") ? QStringLiteral("是有名的笑话")
                                   : s.held->kind == QStringLiteral("名人") ? QStringLiteral("是名人的名字")
+                                  : s.held->kind == QStringLiteral("日常") ? QStringLiteral("是很常用的词，读来不像名字")
                                                                            : QStringLiteral("不宜作名字"),
                             s.held->note.isEmpty() ? QString() : QStringLiteral("（%1）").arg(s.held->note))
                        .arg(pairCap);

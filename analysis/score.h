@@ -52,6 +52,9 @@ constexpr int pairOddPoints = 0;
 // A word of the word list this common in ordinary text (its count in the
 // list) is an everyday word, whatever its characters.
 constexpr int everydayWordCount = 600;
+// A word this common (清洁, 发展, 文明) reads as the word, not as a name:
+// the name is held down as a listed pair is.
+constexpr int wordCapCount = 1000;
 // Rarer entries of the word list are mostly names of things and people.
 constexpr int minWordCount = 3;
 // The lowest grade of both characters for a word's bonus.
@@ -151,7 +154,7 @@ struct BadWord {
 struct HeldPair {
     QString surname;    // empty: with any surname
     QString given;      // 不治, 杨花, 婷 (after 潘)
-    QString kind;       // 字面, 品牌, 笑话, 名人
+    QString kind;       // 字面, 品牌, 笑话, 名人; 日常 for a very common word of the word list
     QString note;       // 水性杨花 ...
 };
 

@@ -227,13 +227,20 @@ Dictionary buildDictionary(const Sources& sources)
     for (auto it = lists.unlucky.cbegin(); it != lists.unlucky.cend(); ++it)
         dict.badMeaning.insert(it.key());
     if (!sources.wordsFile.isEmpty()) {
-        // Only words of two characters that may stand in a name matter.
-        QSet<char32_t> keep;
+        // Only words of two characters that may stand in a name matter,
+        // and everyday words, which hold a name down whatever its
+        // characters.
+        QSet<char32_t> keep, all;
         for (const CharNote& n : dict.notes) {
+            all.insert(n.word.toUcs4().first());
             if (n.grade >= 2)
                 keep.insert(n.word.toUcs4().first());
         }
         dict.words = readWordList(sources.wordsFile, keep);
+        for (auto [word, known] : readWordList(sources.wordsFile, all).asKeyValueRange()) {
+            if (known.count >= analysis::everydayWordCount)
+                dict.words.insert(word, known);
+        }
     }
     return dict;
 }

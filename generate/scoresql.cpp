@@ -220,7 +220,13 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
             t += c.word;
         return t;
     }();
-    const QStringList held = run.badSounds ? run.badSounds->heldSeconds(surnameText, f.word) : QStringList();
+    QStringList held = run.badSounds ? run.badSounds->heldSeconds(surnameText, f.word) : QStringList();
+    if (run.badSounds) {
+        for (const QString& x : run.badSounds->wordsAfter(f.word)) {
+            if (run.badSounds->word(f.word + x).count >= analysis::wordCapCount && !held.contains(x))
+                held << x;
+        }
+    }
 
     // The caps: a bad-sounding reading, an unlucky character, a pair held
     // down (as low as an unlucky character).

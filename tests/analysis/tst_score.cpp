@@ -271,7 +271,8 @@ void TestScore::parts_data()
         << "李:li:3" << "明:ming:2 月:yue:4" << none << "搭配" << 15 << "在诗词里连用（68 句）";
     QTest::newRow("搭配: a word, but a character of grade 2") << "王:wang:2" << "浩:hao:4:g2 然:ran:2" << none << "搭配"
                                                           << 6 << "没有特别的搭配";
-    QTest::newRow("搭配: everyday word") << "陈:chen:2" << "清:qing:1 洁:jie:2" << none << "搭配" << 0 << "「清洁」是日常用词";
+    QTest::newRow("搭配: everyday word") << "陈:chen:2" << "清:qing:1 洁:jie:2" << none << "搭配" << 0
+                                     << "「清洁」是很常用的词，读来不像名字，评分不超过 20";
     QTest::newRow("搭配: a boy's and a girl's character")
         << "王:wang:2" << "浩:hao:4:男 婷:ting:2:女" << none << "搭配" << 0 << "放在一起别扭";
     QTest::newRow("搭配: a pair held down") << "欧:ou:1 阳:yang:2" << "不:bu:4:g2 治:zhi:4:g2" << none << "搭配" << 6

@@ -215,7 +215,7 @@ struct Fixture {
         {QStringLiteral("last-chars.txt"), "# last\n婷\n"},
     };
     // The word list, when a test writes it (jieba's format).
-    QByteArray words = "乐消 30 n\n婷婷 5 nr\n张李 3 n\n鑫婷 2000 n\n";
+    QByteArray words = "乐消 30 n\n婷婷 5 nr\n张李 3 n\n鑫婷 2000 n\n张死 900 v\n";
 
     QString unihanFolder() const { return dir.filePath(QStringLiteral("unihan")); }
     QString listFolder() const { return dir.filePath(QStringLiteral("lists")); }
@@ -475,12 +475,12 @@ void TestBuilder::frequencyAndSound()
     QCOMPARE(tableRows(fx.output(), QStringLiteral("select count(*) from tNameWord")), QStringList{"0"});
 
     // With the word list: the words of two characters of grade 2 or more
-    // (张 has no line: grade 1).
+    // (张 has no line: grade 1), and the everyday ones of any.
     dict::Sources withWords = fx.sources();
     withWords.wordsFile = fx.wordsFile();
     dict::writeDataFile(dict::buildDictionary(withWords), fx.output());
     QCOMPARE(tableRows(fx.output(), QStringLiteral("select Word, Count, Tag, Poems from tNameWord order by Word")),
-             (QStringList{"乐消|30|n|0", "婷婷|5|nr|0", "鑫婷|2000|n|0"}));
+             (QStringList{"乐消|30|n|0", "婷婷|5|nr|0", "张死|900|v|0", "鑫婷|2000|n|0"}));
 }
 
 void TestBuilder::badSounds()

@@ -109,6 +109,7 @@ analysis::BadSounds words()
     b.addWord(QStringLiteral("安乐"), {300, QStringLiteral("a"), 0});
     b.addWord(QStringLiteral("思雨"), {0, QString(), 4});
     b.addWord(QStringLiteral("文华"), {5000, QStringLiteral("n"), 0});
+    b.addWord(QStringLiteral("思文"), {700, QStringLiteral("n"), 0});
     b.addWord(QStringLiteral("子文"), {20, QStringLiteral("ns"), 0});
     b.addWord(QStringLiteral("华丽"), {900, QStringLiteral("a"), 7});
     b.addWord(QStringLiteral("长乐"), {40, QStringLiteral("n"), 0});
