@@ -63,17 +63,6 @@ QList<CharInfo> charsOf(const QString& specs)
     return out;
 }
 
-Luck luckOf(const QString& name)
-{
-    if (name == QStringLiteral("大吉"))
-        return Luck::DaJi;
-    if (name == QStringLiteral("半吉"))
-        return Luck::BanJi;
-    if (name == QStringLiteral("凶"))
-        return Luck::Xiong;
-    return Luck::Ji;
-}
-
 // A few words of the kind the lists hold: words of bad meaning by sound,
 // pairs held down, and words of the word list and of the poems.
 analysis::BadSounds testWords()
