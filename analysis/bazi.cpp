@@ -2,6 +2,8 @@
 
 #include "error.h"
 
+#include <cstdlib>
+
 namespace analysis {
 
 namespace {
@@ -82,6 +84,55 @@ QDate dayOf(Calendar& calendar, const BirthInput& in)
     return d;
 }
 
+// The 节 within half an hour of a birth at `birth` (Beijing time), with the
+// year and month pillars on its other side. Only the birth's day and, near
+// midnight, its neighbour can hold one.
+std::optional<NearTerm> nearTermOf(Calendar& calendar, const QDateTime& birth, ZiConvention zi)
+{
+    QList<QDate> days{birth.date()};
+    if (birth.time() < QTime(0, 30))
+        days << birth.date().addDays(-1);
+    if (birth.time() >= QTime(23, 30))
+        days << birth.date().addDays(1);
+    for (const QDate& d : days) {
+        const auto jie = calendar.jieOn(d.year(), d.month(), d.day());
+        if (!jie)
+            continue;
+        const QDateTime at(QDate(jie->at.year, jie->at.month, jie->at.day),
+                           QTime(jie->at.hour, jie->at.minute, jie->at.second), Qt::UTC);
+        const qint64 apart = birth.secsTo(at);
+        if (std::abs(apart) > nearTermSeconds)
+            continue;
+        // A minute past the instant on the other side, clear of its second.
+        const QDateTime other = at.addSecs(apart > 0 ? 60 : -60);
+        const Calendar::Pillars p = calendar.pillars(momentOf(other.date(), other.time()), zi);
+        return NearTerm{jie->name, at, apart, pillarOf(p.year), pillarOf(p.month), QString()};
+    }
+    return std::nullopt;
+}
+
+QString nearTermNote(const Chart& c, const NearTerm& t)
+{
+    // Minutes as the clocks show them: 16:20 is 7 minutes before a term at 16:27:40.
+    const QDateTime termMinute(t.at.date(), QTime(t.at.time().hour(), t.at.time().minute()), Qt::UTC);
+    const QDateTime birth(c.date, *c.time, Qt::UTC);
+    const qint64 minutes = std::abs(birth.secsTo(termMinute)) / 60;
+    const QString when = QStringLiteral("%1月%2日 %3")
+                             .arg(t.at.date().month())
+                             .arg(t.at.date().day())
+                             .arg(t.at.time().toString(minutes == 0 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm")));
+    const bool before = t.secondsAfterBirth > 0;   // born before the term
+    QString other = QStringLiteral("月柱是%1").arg(t.month.text());
+    if (t.year.text() != c.year.text())
+        other = QStringLiteral("年柱是%1、").arg(t.year.text()) + other;
+    return QStringLiteral("出生时间离%1（%2 交节，北京时间）只差%3，生在交节%4。若生在交节%5，%6（日柱、时柱不变）。"
+                          "各家历书的交节时刻可能差一两分钟；出生时间若记得不准，两边都请看看。")
+        .arg(t.name, when,
+             minutes == 0 ? QStringLiteral("不到 1 分钟") : QStringLiteral(" %1 分钟").arg(minutes),
+             before ? QStringLiteral("之前") : QStringLiteral("之后"), before ? QStringLiteral("之后") : QStringLiteral("之前"),
+             other);
+}
+
 } // namespace
 
 QString lunarMonthName(int month)
@@ -152,6 +203,11 @@ Chart makeChart(Calendar& calendar, const BirthInput& in)
             in.longitude ? calendar.pillars(momentOf(local.date(), local.time()), in.zi) : atBeijing;
         c.day = pillarOf(atSun.day);
         c.hour = pillarOf(atSun.hour);
+        c.nearTerm = nearTermOf(calendar, beijing, in.zi);
+        if (c.nearTerm) {
+            c.nearTerm->note = nearTermNote(c, *c.nearTerm);
+            c.notes << c.nearTerm->note;
+        }
         if (local.date() != c.date)
             c.notes << QStringLiteral("按真太阳时是 %1月%2日 %3，日柱、时柱按这个时间算。")
                            .arg(local.date().month())

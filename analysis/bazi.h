@@ -31,6 +31,18 @@ struct Pillar {
     QString text() const { return QString(stem) + branch; }
 };
 
+// A 节 close to the birth: the year pillar (at 立春) and the month pillar
+// change at its instant, so a birth time a few minutes off gives other
+// pillars.
+constexpr int nearTermSeconds = 30 * 60;
+struct NearTerm {
+    QString name;           // 立春, 惊蛰 …
+    QDateTime at;           // Beijing time to the second (a plain clock time; its time spec is not used)
+    qint64 secondsAfterBirth = 0;   // negative when the term came before the birth
+    Pillar year, month;     // the pillars on the other side of the term
+    QString note;           // what the user is told, also among the chart's notes
+};
+
 // The 八字 of a birth time.
 struct Chart {
     QDate date;                              // Gregorian day of birth
@@ -42,13 +54,16 @@ struct Chart {
     Calendar::LunarDate lunar;
     QString zodiac;                          // 生肖 by the lunar year (from 正月初一)
     QString zodiacOfYearPillar;              // 生肖 by the year pillar (from 立春)
+    std::optional<NearTerm> nearTerm;        // a 节 within 30 minutes of the birth (a time given)
     QStringList notes;                       // what the user should know about this chart
 };
 
 // The chart of a birth time. The year and month pillars follow the 节 to the
 // second in Beijing time (a term is one instant everywhere); the day and hour
 // pillars follow true solar time when a longitude is given. Without a time
-// the pillars are those of noon, and a note tells when the day is a 节.
+// the pillars are those of noon, and a note tells when the day is a 节;
+// with a time within 30 minutes of a 节 (Beijing time), `nearTerm` and a
+// note give the term's minute and the pillars on its other side.
 // InputError for a day that does not exist, a year outside 1900–2100 or a
 // leap month the lunar year has not; CalendarError when the library fails.
 Chart makeChart(Calendar& calendar, const BirthInput& input);

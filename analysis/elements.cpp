@@ -75,6 +75,18 @@ QString ElementSet::text() const
     return parts.join(QStringLiteral("、"));
 }
 
+QString ElementPreference::text() const
+{
+    if (strict)
+        return QStringLiteral("只留 %1").arg(preferred.text());
+    QStringList parts;
+    if (!preferred.isEmpty())
+        parts << QStringLiteral("喜 %1").arg(preferred.text());
+    if (!avoided.isEmpty())
+        parts << QStringLiteral("忌 %1").arg(avoided.text());
+    return parts.join(QStringLiteral("；"));
+}
+
 NameFit nameFit(const QString& nameElements, ElementSet chosen)
 {
     const ElementSet has = ElementSet::fromText(nameElements) & chosen;

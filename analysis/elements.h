@@ -56,6 +56,25 @@ private:
     std::uint8_t bits_ = 0;
 };
 
+// What 生辰分字 hands to a run: the elements a name should bring (喜用),
+// those it should not (忌; never one of the preferred), and whether the run
+// keeps only characters of the preferred elements (strict: the boxes 去X of
+// every other element) instead of ranking by them.
+struct ElementPreference {
+    ElementSet preferred;
+    ElementSet avoided;
+    bool strict = false;
+
+    bool isEmpty() const { return preferred.isEmpty() && avoided.isEmpty(); }
+    // "喜 水、木；忌 金、火" (strict: "只留 水、木")
+    QString text() const;
+    bool operator==(const ElementPreference& o) const
+    {
+        return preferred == o.preferred && avoided == o.avoided && strict == o.strict;
+    }
+    bool operator!=(const ElementPreference& o) const { return !(*this == o); }
+};
+
 // Whether a name brings the elements chosen for the child. `nameElements`
 // is the name's element characters as the details show them ("水木": one
 // per character of the given name).

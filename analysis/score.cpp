@@ -381,7 +381,7 @@ int pairPoints(PairKind kind)
     return pairPlainPoints;
 }
 
-int birthPoints(const QList<CharInfo>& given, const BirthElements& birth)
+int birthPoints(const QList<CharInfo>& given, const ElementPreference& birth)
 {
     int preferred = 0, avoided = 0;
     for (const CharInfo& c : given) {
@@ -528,7 +528,7 @@ Score scoreName(const NameInput& name, const ScoreLists& lists)
 
     for (const ScorePart& p : s.parts)
         s.sum += p.points;
-    if (name.birth.chosen()) {
+    if (!name.birth.isEmpty()) {
         const int points = birthPoints(name.given, name.birth);
         QStringList b;
         const QString good = elementsOf(name.given, name.birth.preferred);

@@ -221,15 +221,11 @@ bool isEverydayWord(const KnownWord& word);
 // poets, or a word of the list that is neither everyday nor a place name.
 bool isWordOfMeaning(const KnownWord& word);
 
-// The elements the parent chose for the birth time: none chosen leaves
-// the part 生辰 out.
-struct BirthElements {
-    ElementSet preferred;   // 喜
-    ElementSet avoided;     // 忌
-    bool chosen() const { return !preferred.isEmpty() || !avoided.isEmpty(); }
-};
-// The part's points, -10 to 10, for the given characters' elements.
-int birthPoints(const QList<CharInfo>& given, const BirthElements& birth);
+// The part's points, -10 to 10, for the given characters' elements and
+// the elements the parent chose from the birth time (生辰分字's preference:
+// 喜 preferred, 忌 avoided). Its strict choice changes the run's boxes, not
+// the score: the characters it keeps still earn the part.
+int birthPoints(const QList<CharInfo>& given, const ElementPreference& birth);
 // The total with the part 生辰: the other parts nine tenths, never below 0.
 int withBirth(int sum, int birthPoints);
 
@@ -238,7 +234,7 @@ struct NameInput {
     QList<CharInfo> given;     // one or two characters
     WugeClasses wuge;
     Sex sex = Sex::None;
-    BirthElements birth = {};
+    ElementPreference birth = {};   // none chosen (empty) leaves the part 生辰 out
 };
 
 struct ScorePart {

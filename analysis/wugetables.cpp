@@ -4,6 +4,7 @@
 #include "strokes.h"
 
 #include "db/database.h"
+#include "db/schema.h"
 
 #include <QDir>
 
@@ -21,7 +22,7 @@ WuGeTables WuGeTables::load(db::Database& db)
     WuGeTables t;
     std::array<bool, 82> seen{};
     {
-        db::Statement st = db.prepare(QStringLiteral("select Num, JiXiong, Meaning from tShuLi"));
+        db::Statement st = db.prepare(QStringLiteral("select Num, JiXiong, Meaning from %1").arg(db::names::tShuLi));
         while (st.step()) {
             const qint64 n = st.int64(0);
             const auto luck = luckFromText(st.value(1).toString());
@@ -36,7 +37,8 @@ WuGeTables WuGeTables::load(db::Database& db)
             throw damaged(QStringLiteral("八十一数理缺少 %1").arg(n));
     }
     {
-        db::Statement st = db.prepare(QStringLiteral("select Tian || Ren || Di, JiXiong, Meaning from tSanCai"));
+        db::Statement st =
+            db.prepare(QStringLiteral("select Tian || Ren || Di, JiXiong, Meaning from %1").arg(db::names::tSanCai));
         while (st.step()) {
             const auto luck = luckFromText(st.value(1).toString());
             if (!luck)

@@ -46,7 +46,4 @@ private:
     QString html_;
 };
 
-// The sections of an analysis, as the page shows them.
-QString wugeHtml(const analysis::WuGeAnalysis& a);
-
 } // namespace app

@@ -5,7 +5,7 @@
 
 namespace app {
 
-class TFName;
+class RunWindow;
 
 // What the window does for a run in progress, whichever kind: the first
 // character in hand in "处理", the progress beside the page tabs, a
@@ -18,7 +18,7 @@ class TFName;
 // shows the character in hand and the progress at most every 100 ms.
 class RunProgress {
 public:
-    explicit RunProgress(TFName& w) : w_(w) {}
+    RunProgress(RunWindow& window, const bool& stopRequested) : window_(window), stopRequested_(stopRequested) {}
     void showCharacter(const QString& word) { word_ = word; }
     void showProgress(int done, int total, qint64 names)
     {
@@ -28,7 +28,7 @@ public:
     }
     void reportRowError(const QString& text);
     void processEvents();
-    bool stopRequested() const;
+    bool stopRequested() const { return stopRequested_; }
     // Puts what the run has reported so far on the window.
     void show();
 
@@ -37,7 +37,8 @@ public:
     static void keepPainting();
 
 private:
-    TFName& w_;
+    RunWindow& window_;
+    const bool& stopRequested_;
     QElapsedTimer sinceEvents_;
     QElapsedTimer sinceShown_;
     QString word_;
@@ -51,7 +52,7 @@ private:
 template <class View>
 class ProgressOnWindow : public View {
 public:
-    explicit ProgressOnWindow(TFName& w) : progress_(w) {}
+    ProgressOnWindow(RunWindow& window, const bool& stopRequested) : progress_(window, stopRequested) {}
     void showCharacter(const QString& word) override { progress_.showCharacter(word); }
     void showProgress(int done, int total, qint64 names) override { progress_.showProgress(done, total, names); }
     void reportRowError(const QString& text) override { progress_.reportRowError(text); }

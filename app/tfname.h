@@ -1,21 +1,16 @@
 #pragma once
 
 #include "app/paths.h"
+#include "app/runs.h"
 #include "analysis/elements.h"
-#include "analysis/score.h"
-#include "analysis/strokes.h"
-#include "analysis/wugetables.h"
 #include "db/database.h"
-#include "generate/surname.h"
 #include "generate/surnameprofile.h"
-#include "list/selectednames.h"
+#include "list/details.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -30,16 +25,11 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 
-namespace analysis {
-class BadSounds;
-class Calendar;
-struct WuGeAnalysis;
-}
 namespace db {
 class Query;
 }
-namespace generate {
-struct PoetryBook;
+namespace tools {
+enum class Target;
 }
 namespace list {
 class NameGrid;
@@ -52,26 +42,41 @@ class BrowserPane;
 
 namespace app {
 
-class BirthDialog;
 class AnalysisPage;
+class BirthChoice;
+class NameAnalysis;
+class NameList;
+class PoetryBooks;
+class SelectedNames;
 class SkinFrame;
 class SpinEdit;
+class WebCommands;
 
-// The main window. It owns every control and handles every event; each
-// handler reads the controls, calls into a subsystem and writes the result
-// back. Handlers are named after their component and event.
-class TFName : public QWidget {
+// The main window. It owns every control, lays them out, and handles every
+// event; handlers are named after their component and event. Each handler
+// reads the controls, calls the class of its concern, and writes the
+// result back:
+//   Runs           the runs: tone pattern, any combination, poems (runs.h)
+//   PoetryBooks    the books of "诗词取名" and their menu (poetrybooks.h)
+//   NameList       the list: opening, searching, sorting, "选中", stepping,
+//                  the details of a name (namelist.h)
+//   SelectedNames  marking and the list of selected names (selectednames.h)
+//   WebCommands    the browser panes and the outside pages (webcommands.h)
+//   NameAnalysis   the page "五格" (nameanalysis.h)
+//   BirthChoice    生辰分字 and the element boxes it sets (birthchoice.h)
+//   ImportPage     the import tools of the page "测试" (importpage.h)
+// The window gives them what they need of it through RunWindow (the runs)
+// and list::DetailsView (the details of a name).
+class TFName : public QWidget, private RunWindow, private list::DetailsView {
     Q_OBJECT
 public:
     explicit TFName(const AppPaths& paths, QWidget* parent = nullptr);
     ~TFName() override;
 
     const AppPaths& paths() const { return paths_; }
-    bool isRunning() const { return runActive_; }
+    bool isRunning() const;
     // The list has a current row for the handlers that act on one: it is
-    // open, not past its end, and shown in the grid. During a run the grid is
-    // detached and the list cursor is lent to the surname look-up, so
-    // nothing may act on "its" row then.
+    // open, not past its end, and shown in the grid (see NameList).
     bool hasCurrentRow() const;
 
     // ---- controls of the top panel
@@ -168,9 +173,10 @@ public:
 
     // ---- data
     // Members are destroyed in the reverse order of their declaration, all
-    // before ~QWidget deletes the child widgets: the model lets go of the
-    // list cursor first, then each query detaches from the connection, and
-    // the connection closes last.
+    // before ~QWidget deletes the child widgets: the classes of the
+    // concerns first (they are declared last), then the model lets go of
+    // the list cursor, each query detaches from the connection, and the
+    // connection closes last.
     db::Database adoConnData;
     std::unique_ptr<db::Query> ADOQuery1;   // first characters of a run
     std::unique_ptr<db::Query> ADOQuery2;   // the name list
@@ -229,7 +235,7 @@ public:
     // 生辰分字: the dialog (also for the page 五格), and the elements chosen
     // in it for the child, which the window keeps for the session.
     void openBirthDialog();
-    analysis::ElementSet chosenElements() const { return chosenElements_; }
+    analysis::ElementSet chosenElements() const;
     // Ticks 去X for every element not chosen and unticks the others,
     // leaves the other boxes alone, and tells the user what changed.
     void applyChosenElements(analysis::ElementSet chosen);
@@ -248,74 +254,50 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The layout (tfname_layout.cpp).
     void buildTopPanel(QWidget* parent);
     void buildPages(QWidget* parent);
+    void buildAnalysisPage();
+    void buildRunCorner();
     void buildPopupMenu();
+    void makeConcerns();
     void connectHandlers();
     void setFocusOrder();
 
-    // Steps of the create and show sequences that the subsystems fill.
-    void makeSoPaneSilent();
-    void loadSelectedNames();
+    // Steps of the create and show sequences.
     void openDatabase();
-    void openNameList();
-    void navigateBannerPane();
     void LoadLastSurname();
+    void importLines(tools::Target target);
 
-    // The generation runs.
-    bool databaseUsable();
-    bool BeginRun(generate::LookUpVariant variant);
-    void runGeneration(bool anyCombination);
-    QString exclusionClause() const;
-    analysis::Sex sexOfTheBoxes() const;
-    void finishRun();
-    void setRunning(bool running);
-    void navigateSearchPanes();
-    void navigateSoPane();
-    // The marking step of a double click: the search panes look up the name
-    // (yahoo, baidu, google) and the full name (so).
-    void pointSearchPanesAt(const QString& name, const QString& fullName);
-    // The close step of the list: writes the selected names when they
-    // changed since they were loaded or last written. When that fails the
-    // user chooses between staying (false) and closing without them.
-    bool saveSelectedNames();
-    class ListView;   // what the list's handlers need of the window
-
-    // The page "五格" follows the current row and the surname box; it works
-    // the analysis out when it is shown, at most once per turn of the event
-    // loop, so that stepping through thousands of rows costs nothing.
-    void buildAnalysisPage();
-    void analysisRowChanged();
-    void updateAnalysisPage();
-    void showAnalysisPage();
-    QString chosenElementsHtml() const;
-    QString scoreHtml(const analysis::WuGeAnalysis& a);
-
-    // Names from poetry: the button and its menu of books, the choice kept
-    // in jiaming.ini, the run, and the source of the current name on the
-    // page "五格" and in the details memo.
-    void buildPoetryButton();
-    void fillPoetryMenu();
-    QStringList chosenPoetryBooks(const QList<generate::PoetryBook>& books);
-    void choosePoetryBooks(const QStringList& codes);
-    void runPoetry();
-    QString poemSourceHtml();
+    // What the runs and the details need of the window.
+    RunChoice currentChoice() const override;
+    QWidget* boxParent() override { return this; }
+    void showSurname(const generate::SurnameProfile& p) override;
+    void enableRunButtons(bool on) override;
+    void setRunning(bool running) override;
+    void showProgressBar(bool shown) override;
+    void showProgress(const QString& character, int done, int total, qint64 names) override;
+    void runEnded() override;
+    QString surnameText() const override;
+    void setBox(Box box, const QString& text) override;
+    void clearRemarks() override;
+    void addRemark(const QString& line) override;
+    // The details memo of a name from poetry begins with its line.
     void showPoemSourceInMemo();
 
     AppPaths paths_;
     bool shown_ = false;
-    bool runActive_ = false;
     bool closePending_ = false;   // the window was closed during a run
-    list::SelectedNamesFile selectedNames_;
-    std::unique_ptr<analysis::Calendar> calendar_;   // loaded when the dialog first opens
-    QPointer<BirthDialog> birthDialog_;
-    analysis::ElementSet chosenElements_;
-    analysis::StrokeTable namingStrokes_{adoConnData};
-    std::optional<analysis::WuGeTables> wugeTables_;   // read at the first analysis
-    std::unique_ptr<analysis::BadSounds> badSounds_;     // read at the first score shown
-    bool analysisStale_ = true;
-    bool analysisQueued_ = false;
-    std::optional<QStringList> poetryChoice_;   // read from jiaming.ini at first use
+
+    // The concerns, in the order they are made; each holds references to
+    // what is declared above it.
+    std::unique_ptr<WebCommands> web_;
+    std::unique_ptr<NameList> names_;
+    std::unique_ptr<SelectedNames> selected_;
+    std::unique_ptr<PoetryBooks> poetryBooks_;
+    std::unique_ptr<Runs> runs_;
+    std::unique_ptr<NameAnalysis> analysis_;
+    std::unique_ptr<BirthChoice> birth_;
 };
 
 } // namespace app

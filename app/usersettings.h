@@ -1,19 +1,19 @@
 #pragma once
 
+#include "text/messageerror.h"
+
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
-#include <stdexcept>
 
 namespace app {
 
 // A settings file that cannot be read or written. The message is meant for
 // the user: it names the file and says what is left as it was.
-class SettingsError : public std::runtime_error {
+class SettingsError : public text::MessageError {
 public:
-    explicit SettingsError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using MessageError::MessageError;
 };
 
 // The settings file jiaming.ini, one section at a time. The user writes

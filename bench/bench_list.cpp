@@ -8,6 +8,7 @@
 //
 //   bench_list [--dict PATH] [ROWS]      (build/bin/data.mdb, 4,600,000)
 #include "bench/common.h"
+#include "bench/grid.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "list/details.h"
@@ -124,11 +125,7 @@ int main(int argc, char* argv[])
     db::Query list(d), lookup(d);
     list::NameListModel model(list);
     list::NameGrid grid;
-    grid.resize(722, 208);
-    grid.setModel(&model);
-    grid.show();
-    if (!QTest::qWaitForWindowExposed(&grid))
-        std::fprintf(stderr, "the grid was not shown\n");
+    bench::showGrid(grid, model);
     auto shown = [&] {
         grid.repaint();
         QApplication::processEvents();

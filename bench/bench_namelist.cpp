@@ -4,6 +4,7 @@
 //
 //   bench_namelist [ROWS]        (5,000,000 by default)
 #include "bench/common.h"
+#include "bench/grid.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "list/namegrid.h"
@@ -54,11 +55,7 @@ int main(int argc, char* argv[])
     db::Query q(d);
     list::NameListModel model(q);
     list::NameGrid grid;
-    grid.resize(722, 208);
-    grid.setModel(&model);
-    grid.show();
-    if (!QTest::qWaitForWindowExposed(&grid))
-        std::fprintf(stderr, "the grid was not shown\n");
+    bench::showGrid(grid, model);
     QApplication::processEvents();
     const double idle = bench::rssMb();
 

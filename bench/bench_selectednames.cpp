@@ -19,15 +19,7 @@
 namespace {
 
 // Peak resident memory of this process, in MB.
-double peakMb()
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
+double peakMb() { return bench::statusMb("VmHWM:"); }
 
 // Starts the peak anew from what the process holds now.
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

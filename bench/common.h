@@ -8,16 +8,20 @@
 
 namespace bench {
 
-// Resident memory of this process, in MB.
-inline double rssMb()
+// A memory figure of this process from /proc/self/status ("VmRSS:"), in MB.
+inline double statusMb(const char* field)
 {
+    const std::string key(field);
     std::ifstream f("/proc/self/status");
     std::string line;
     while (std::getline(f, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0;
     return 0;
 }
+
+// Resident memory of this process, in MB.
+inline double rssMb() { return statusMb("VmRSS:"); }
 
 // SQLite alone: the names of a default run (first tone 2, second tone 1,
 // "去凶"), or of every combination, in one statement without the score; the

@@ -204,6 +204,8 @@ QString createNameListIndexSql()
     return QStringLiteral("create index if not exists %1 on %2(Name, py, score)").arg(names::nameListIndex, names::tName);
 }
 
+void emptyNameList(Database& db) { db.exec(QStringLiteral("delete from ") + names::tName); }
+
 QString quotedName(const QString& name)
 {
     QString q = name;

@@ -132,7 +132,7 @@ RunOutcome Generator::run(const RunRequest& request)
     std::optional<db::Statement> row;
     static const char* const fields[] = {"Word", "PY", "YD", "PY1", "wuxing", "strokes", "fnORln", "sex", "xiong"};
     while (!first_.eof()) {
-        const QString word = first_.text(QStringLiteral("Word"));
+        const QString word = first_.text(db::names::col::Word);
         view_.showCharacter(word);
 
         QVariantList values;

@@ -67,7 +67,7 @@ struct RunRequest {
     bool unluckyLeftOut = false;
     // The elements of the birth time the parent prefers and avoids (喜,
     // 忌): the score's part 生辰. None chosen: no such part.
-    analysis::BirthElements birth = {};
+    analysis::ElementPreference birth = {};
 };
 
 struct RunOutcome {

@@ -17,7 +17,8 @@ namespace {
 
 bool hasPoems(db::Database& db)
 {
-    return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name='tPoemBook'"))
+    return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
+                     {db::names::tPoemBook})
                .toInt()
         > 0;
 }
@@ -41,14 +42,15 @@ QString wordSelection(const QString& filter)
                           "coalesce(wuxing,''),coalesce(strokes,''),coalesce(fnORln,''),coalesce(sex,''),"
                           "coalesce(xiong,''),level,freq,namechar,commonness,sound,kxStrokes,coalesce(YD,0),"
                           "grade,namereading,meaning,lastonly "
-                          "from tWord where ID in (select min(ID) from tWord group by Word) ")
+                          "from %1 where ID in (select min(ID) from %1 group by Word) ")
+               .arg(db::names::tWord)
         + filter;
 }
 
 // The chosen books' lines with their source as the grid shows it.
 const char* const kSources = "create temp table tPoemSource(Line integer primary key, chuchu text)";
 const char* const kSourcesOfBook =
-    "insert into temp.tPoemSource select l.ID, ?1||'·'||p.Title from tPoem p join tPoemLine l on l.Poem=p.ID "
+    "insert into temp.tPoemSource select l.ID, ?1||'·'||p.Title from %1 p join %2 l on l.Poem=p.ID "
     "where p.Book=?2";
 
 // The places of those lines that hold one of the run's characters: a
@@ -62,7 +64,7 @@ const char* const kSourcesOfBook =
 const char* const kFirst =
     "create temp table tPoemFirst(Word text, Line integer, Pos integer, primary key(Word, Line, Pos)) without rowid";
 const char* const kFirstPlaces =
-    "insert into temp.tPoemFirst select c.Word, c.Line, c.Pos from tPoemChar c "
+    "insert into temp.tPoemFirst select c.Word, c.Line, c.Pos from %1 c "
     "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsFirst and not c.Dark";
 const char* const kLast =
     "create temp table tPoemLast(Line integer, Pos integer, Word text, PY text, YD text, PY1 text, wuxing text, "
@@ -70,7 +72,7 @@ const char* const kLast =
     "kxStrokes integer, Tone integer, grade integer, primary key(Line, Pos)) without rowid";
 const char* const kLastPlaces =
     "insert into temp.tPoemLast select c.Line, c.Pos, w.Word, w.PY, w.YD, w.PY1, w.wuxing, w.strokes, w.fnORln, "
-    "w.sex, w.xiong, w.namechar, w.commonness, w.sound, w.kxStrokes, w.Tone, w.grade from tPoemChar c "
+    "w.sex, w.xiong, w.namechar, w.commonness, w.sound, w.kxStrokes, w.Tone, w.grade from %1 c "
     "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsLast and not c.Dark";
 
 // The first characters, in the order of the list's index.
@@ -91,10 +93,11 @@ const char* const kFirstCharacters =
 QString twoCharacters(const QString& score)
 {
     return QStringLiteral(
-               "insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,PoemCount,PoemLines,"
+               "insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,PoemCount,PoemLines,"
                "score) "
                "select ?1||Word, ?2||PY, ?3||Tones, ?4||PY1, ?5||wuxing, ?6+strokes, ?7||fnORln, ?8||sex, ?9+xiong, "
                "Line, chuchu||case when n>1 then '（共'||n||'句）' else '' end, n, lines, ")
+               .arg(db::names::tName)
         + score
         + QStringLiteral(
                " from (select b.Word as Word, b.PY as PY, b.YD as Tones, b.Tone as YD, b.PY1 as PY1, b.wuxing as wuxing, "
@@ -108,7 +111,7 @@ QString twoCharacters(const QString& score)
 
 // ?10 is the name's score.
 const char* const kOneCharacter =
-    "insert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,PoemCount,PoemLines,score) "
+    "insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,PoemCount,PoemLines,score) "
     "select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, min(a.Line), s.chuchu||case when count(*)>1 then '（共'||count(*)||'句）' "
     "else '' end, count(*), group_concat(a.Line), ?10 "
     "from temp.tPoemFirst a join temp.tPoemSource s on s.Line=a.Line where a.Word=?1 group by a.Word";
@@ -165,9 +168,10 @@ QList<PoetryBook> poetryBooks(db::Database& db)
     QList<PoetryBook> books;
     if (!hasPoems(db))
         return books;
-    db::Statement st = db.prepare(QStringLiteral(
-        "select b.Code, b.Name, b.Preset, (select count(*) from tPoemLine l join tPoem p on p.ID=l.Poem "
-        "where p.Book=b.Code) from tPoemBook b order by b.Ord, b.Code"));
+    db::Statement st = db.prepare(
+        QStringLiteral("select b.Code, b.Name, b.Preset, (select count(*) from %1 l join %2 p on p.ID=l.Poem "
+                       "where p.Book=b.Code) from %3 b order by b.Ord, b.Code")
+            .arg(db::names::tPoemLine, db::names::tPoem, db::names::tPoemBook));
     while (st.step())
         books << PoetryBook{st.value(0).toString(), st.value(1).toString(), st.int64(2) != 0, int(st.int64(3))};
     return books;
@@ -221,7 +225,7 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
     // runs: the pages they free are reused without being journaled, and a
     // run the engine undoes leaves an empty list rather than the old names.
     // Emptying a list of millions of names takes a while.
-    db_.execAside(QStringLiteral("delete from tName"), keepPainting);
+    db_.execAside(QStringLiteral("delete from ") + db::names::tName, keepPainting);
     db_.exec(QStringLiteral("begin"));
     dropTemporaries();
     QList<First> firsts;
@@ -231,11 +235,12 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
         db_.exec(wordSelection(request.filter));
         db_.exec(QString::fromUtf8(kSources));
         for (const PoetryBook& book : books)
-            db_.exec(QString::fromUtf8(kSourcesOfBook), {book.name, book.code});
+            db_.exec(QString::fromUtf8(kSourcesOfBook).arg(db::names::tPoem, db::names::tPoemLine),
+                     {book.name, book.code});
         db_.exec(QString::fromUtf8(kFirst));
-        db_.exec(QString::fromUtf8(kFirstPlaces));
+        db_.exec(QString::fromUtf8(kFirstPlaces).arg(db::names::tPoemChar));
         db_.exec(QString::fromUtf8(kLast));
-        db_.exec(QString::fromUtf8(kLastPlaces));
+        db_.exec(QString::fromUtf8(kLastPlaces).arg(db::names::tPoemChar));
         firsts = firstCharacters(db_);
     }
     out.statements = int(firsts.size());
@@ -255,7 +260,7 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
             QVariantList values = first.values;
             QString sql;
             if (request.characters == 1) {
-                sql = QString::fromUtf8(kOneCharacter);
+                sql = QString::fromUtf8(kOneCharacter).arg(db::names::tName);
                 values << (scorer ? QVariant(scorer->score({first.info}).total) : QVariant());
             } else if (scorer) {
                 const StatementScore score = scorer->statementFor(first.info, RunKind::AnyCombination);
@@ -323,9 +328,10 @@ void PoetryRun::recover()
 PoemSource poemSource(db::Database& db, qint64 poemLine)
 {
     PoemSource s;
-    db::Statement st = db.prepare(QStringLiteral(
-        "select b.Name, p.Title, p.Author, p.Section, l.Text, l.Original, l.Number from tPoemLine l "
-        "join tPoem p on p.ID=l.Poem left join tPoemBook b on b.Code=p.Book where l.ID=?"));
+    db::Statement st = db.prepare(
+        QStringLiteral("select b.Name, p.Title, p.Author, p.Section, l.Text, l.Original, l.Number from %1 l "
+                       "join %2 p on p.ID=l.Poem left join %3 b on b.Code=p.Book where l.ID=?")
+            .arg(db::names::tPoemLine, db::names::tPoem, db::names::tPoemBook));
     st.bindAll({poemLine});
     if (!st.step())
         return s;
@@ -348,6 +354,22 @@ QList<qint64> poemLinesOf(const QString& stored)
         const qint64 id = part.trimmed().toLongLong(&ok);
         if (ok)
             out << id;
+    }
+    return out;
+}
+
+QList<PoemSource> poemSourcesOf(db::Database& db, qint64 best, const QString& stored)
+{
+    QList<qint64> ids{best};
+    for (const qint64 id : poemLinesOf(stored)) {
+        if (!ids.contains(id))
+            ids << id;
+    }
+    QList<PoemSource> out;
+    for (const qint64 id : ids) {
+        const PoemSource s = poemSource(db, id);
+        if (s.found)
+            out << s;
     }
     return out;
 }

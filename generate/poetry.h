@@ -59,7 +59,7 @@ struct PoetryRequest {
     QString surnamePinyin;
     analysis::Sex sex = analysis::Sex::None;
     bool unluckyLeftOut = false;   // "去凶" is ticked: the score need not test for unlucky characters
-    analysis::BirthElements birth = {};   // 喜 and 忌 of the birth time, for the part 生辰
+    analysis::ElementPreference birth = {};   // 喜 and 忌 of the birth time, for the part 生辰
 };
 
 struct PoetryOutcome {
@@ -113,6 +113,10 @@ PoemSource poemSource(db::Database& db, qint64 poemLine);
 
 // The lines of a poetry name as tName.PoemLines stores them.
 QList<qint64> poemLinesOf(const QString& stored);
+// The sources of a poetry name whose best line is `best` and whose lines
+// tName.PoemLines stores as `stored`: the best first, then the others in
+// the stored order; lines the data file lacks are left out.
+QList<PoemSource> poemSourcesOf(db::Database& db, qint64 best, const QString& stored);
 
 // Where the characters of `name` stand in `line`, in reading order (the
 // earliest such places), to highlight them; empty when the line does not

@@ -199,7 +199,7 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
 
     // 生辰: the points of the first character's element with each element
     // the second may bring, and the other parts nine tenths.
-    if (run.birth.chosen()) {
+    if (!run.birth.isEmpty()) {
         analysis::CharInfo second;
         QString byElement = QStringLiteral("case wuxing");
         for (const analysis::Element e : analysis::allElements) {
@@ -231,7 +231,7 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
     // The caps: a bad-sounding reading, an unlucky character, a pair held
     // down (as low as an unlucky character).
     static_assert(analysis::pairCap == analysis::unluckyCap, "one cap for an unlucky character and a held pair");
-    if (run.birth.chosen())
+    if (!run.birth.isEmpty())
         total = QStringLiteral("min(100, %1)").arg(total);
     const auto capped = [&](int limit) { return QStringLiteral("min(%1, %2)").arg(limit).arg(total); };
     QString badSecond;
@@ -312,7 +312,7 @@ WugeBySecondStrokes wugeFor(const QList<int>& surnameStrokes, int firstStrokes, 
 }
 
 RunScorer::RunScorer(db::Database& db, const QString& surname, const QString& surnamePy, analysis::Sex sex,
-                     bool unluckyLeftOut, analysis::BirthElements birth)
+                     bool unluckyLeftOut, analysis::ElementPreference birth)
     : bad_(analysis::ScoreLists::load(db)), strokes_(db)
 {
     run_.birth = birth;

@@ -31,7 +31,7 @@ struct ScoreRun {
     QString strokeColumn = QStringLiteral("strokes");   // the counts the 五格 analysis uses
     // The elements chosen for the birth time (喜, 忌): none chosen leaves
     // the part 生辰 out. This is where a run takes them.
-    analysis::BirthElements birth = {};
+    analysis::ElementPreference birth = {};
 };
 
 // The 五格 and 三才 classes of the full name whose second given-name
@@ -84,7 +84,7 @@ class RunScorer {
 public:
     // The surname as the run looked it up (the profile's Word and PY).
     RunScorer(db::Database& db, const QString& surname, const QString& surnamePy, analysis::Sex sex,
-              bool unluckyLeftOut, analysis::BirthElements birth = {});
+              bool unluckyLeftOut, analysis::ElementPreference birth = {});
     RunScorer(const RunScorer&) = delete;
     RunScorer& operator=(const RunScorer&) = delete;
 

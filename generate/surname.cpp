@@ -55,23 +55,23 @@ SurnameProfile lookUpSurname(db::Query& q, const QString& typed, LookUpVariant v
         return p;
     if (lookUp(q, parts.first)) {
         p.Word = parts.first;
-        p.PY = q.text(QStringLiteral("PY"));
-        p.YD = q.text(QStringLiteral("YD"));
-        p.wuxing = q.text(QStringLiteral("wuxing"));
-        p.strokes = q.text(QStringLiteral("strokes"));
-        p.xiong = q.text(QStringLiteral("xiong"));
+        p.PY = q.text(db::names::col::PY);
+        p.YD = q.text(db::names::col::YD);
+        p.wuxing = q.text(db::names::col::wuxing);
+        p.strokes = q.text(db::names::col::strokes);
+        p.xiong = q.text(db::names::col::xiong);
     }
     if (parts.second.isEmpty())
         return p;
     if (lookUp(q, parts.second)) {
         p.Word += parts.second;
-        p.PY += q.text(QStringLiteral("PY"));
-        p.YD += q.text(QStringLiteral("YD"));
-        p.wuxing += q.text(QStringLiteral("wuxing"));
+        p.PY += q.text(db::names::col::PY);
+        p.YD += q.text(db::names::col::YD);
+        p.wuxing += q.text(db::names::col::wuxing);
         if (variant == LookUpVariant::AnyCombination)
-            p.PY += q.text(QStringLiteral("Xing"));
-        p.strokes = QString::number(p.strokes.toLongLong() + q.integer(QStringLiteral("strokes")));
-        p.xiong += q.text(QStringLiteral("xiong"));
+            p.PY += q.text(db::names::col::Xing);
+        p.strokes = QString::number(p.strokes.toLongLong() + q.integer(db::names::col::strokes));
+        p.xiong += q.text(db::names::col::xiong);
     }
     return p;
 }
@@ -90,12 +90,12 @@ bool loadLastSurname(db::Query& q, SurnameProfile& p)
     q.open();
     if (q.recordCount() == 0)
         return false;
-    p.Word = q.text(QStringLiteral("word"));
-    p.PY = q.text(QStringLiteral("xing"));
-    p.YD = q.text(QStringLiteral("Dao"));
-    p.wuxing = q.text(QStringLiteral("wuxing"));
-    p.strokes = q.text(QStringLiteral("strokes"));
-    p.xiong = q.text(QStringLiteral("xiong"));
+    p.Word = q.text(db::names::col::Word);
+    p.PY = q.text(db::names::col::Xing);
+    p.YD = q.text(db::names::col::Dao);
+    p.wuxing = q.text(db::names::col::wuxing);
+    p.strokes = q.text(db::names::col::strokes);
+    p.xiong = q.text(db::names::col::xiong);
     return true;
 }
 

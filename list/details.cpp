@@ -1,6 +1,7 @@
 #include "details.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 #include "text/characters.h"
 
 #include <limits>
@@ -70,25 +71,25 @@ void showDetails(db::Query& list, db::Query& remarks, const generate::SurnamePro
     try {
         if (!list.isOpen() || list.eof())
             return;
-        const qint64 n = strokesOf(list.value(QStringLiteral("strokes")));
-        const QString name = list.text(QStringLiteral("Name"));
+        const qint64 n = strokesOf(list.value(db::names::col::strokes));
+        const QString name = list.text(db::names::col::Name);
         view.setBox(DetailsView::FullName, view.surnameText() + name);
-        view.setBox(DetailsView::Pinyin, profile.PY + list.text(QStringLiteral("PY")));
-        view.setBox(DetailsView::Tones, profile.YD + list.text(QStringLiteral("YD")));
-        view.setBox(DetailsView::Elements, profile.wuxing + list.text(QStringLiteral("wuxing")));
+        view.setBox(DetailsView::Pinyin, profile.PY + list.text(db::names::col::PY));
+        view.setBox(DetailsView::Tones, profile.YD + list.text(db::names::col::YD));
+        view.setBox(DetailsView::Elements, profile.wuxing + list.text(db::names::col::wuxing));
         view.setBox(DetailsView::Strokes, QString::number(wholeNumber(profile.strokes) + n));
         view.setBox(DetailsView::Unlucky, QString());
         view.clearRemarks();
         // The mark shows for a name of two unlucky characters (2) as well.
-        if (unlucky(profile.xiong) || unlucky(list.text(QStringLiteral("xiong"))))
+        if (unlucky(profile.xiong) || unlucky(list.text(db::names::col::xiong)))
             view.setBox(DetailsView::Unlucky, unluckyMark);
 
         remarks.close();
-        remarks.setSql(QStringLiteral("select * from Tword where word=? or word=?"),
+        remarks.setSql(QStringLiteral("select * from %1 where word=? or word=?").arg(db::names::tWord),
                        {text::firstCharacter(name), text::lastCharacter(name)});
         remarks.open();
         for (int row = 0; row < remarks.recordCount(); ++row)
-            view.addRemark(db::displayText(remarks.valueAt(row, remarks.fieldIndex(QStringLiteral("remark")))));
+            view.addRemark(db::displayText(remarks.valueAt(row, remarks.fieldIndex(db::names::col::remark))));
     } catch (...) {
         // The details are a convenience: a name whose values cannot be
         // shown keeps what was shown so far, without a message.

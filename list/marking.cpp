@@ -1,6 +1,7 @@
 #include "marking.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 #include "selectednames.h"
 #include "text/flag.h"
 
@@ -11,9 +12,9 @@ void toggleMark(db::Query& list, db::Query& remarks, const generate::SurnameProf
 {
     if (!list.isOpen() || list.eof())
         return;
-    const bool marked = !text::isTrue(list.value(QStringLiteral("Flag")));
-    list.post(QStringLiteral("Flag"), marked);
-    const QString name = list.text(QStringLiteral("Name"));
+    const bool marked = !text::isTrue(list.value(db::names::col::Flag));
+    list.post(db::names::col::Flag, marked);
+    const QString name = list.text(db::names::col::Name);
     const QString fullName = view.surnameText() + name;
     showDetails(list, remarks, profile, view);
     if (!marked)

@@ -1,6 +1,7 @@
 #include "namelistmodel.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 #include "text/flag.h"
 
 namespace list {
@@ -58,7 +59,7 @@ void NameListModel::rebuild()
     const auto& cols = gridColumns();
     for (size_t i = 0; i < cols.size(); ++i)
         fieldOf_[i] = cursor_.hasField(QString::fromLatin1(cols[i].field)) ? cursor_.fieldIndex(QString::fromLatin1(cols[i].field)) : -1;
-    flagField_ = cursor_.hasField(QStringLiteral("Flag")) ? cursor_.fieldIndex(QStringLiteral("Flag")) : -1;
+    flagField_ = cursor_.hasField(db::names::col::Flag) ? cursor_.fieldIndex(db::names::col::Flag) : -1;
 }
 
 void NameListModel::setEnabled(bool on)

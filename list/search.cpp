@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 
 namespace list {
 
@@ -41,9 +42,16 @@ SortPieces piecesOf(SortItem item)
     return {"'", "  order by xiong "};
 }
 
-const QString wholeList = QStringLiteral("select * from tName ");
+const QString wholeList = QStringLiteral("select * from %1 ").arg(db::names::tName);
 
 } // namespace
+
+ListStatement wholeListStatement() { return {wholeList, {}}; }
+
+ListStatement listAfterRunStatement()
+{
+    return {QStringLiteral("select * from %1 order by Name,py").arg(db::names::tName), {}};
+}
 
 ListStatement searchStatement(const QString& text)
 {

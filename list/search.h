@@ -23,6 +23,13 @@ struct ListStatement {
 // column, then "按评分排序", the best names first (then by name and pinyin).
 enum class SortItem { Name, Pinyin, PlainPinyin, Elements, Strokes, Unlucky, Score };
 
+// The whole list as the window opens it at start, in the table's order.
+ListStatement wholeListStatement();
+
+// The list after a run: every name, by name and pinyin (the order the
+// list's index gives).
+ListStatement listAfterRunStatement();
+
 // The names whose characters, pinyin with or without tones, or elements
 // contain the text. The text is bound, never pasted into the statement, so
 // a quote is just a character; "%" and "_" keep their pattern meaning.

@@ -1,6 +1,7 @@
 #include "stepping.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 #include "text/characters.h"
 
 #include <QElapsedTimer>
@@ -9,32 +10,29 @@
 namespace list {
 
 namespace {
-QString firstCharacterOfName(const db::Query& list) { return text::firstCharacter(list.text(QStringLiteral("Name"))); }
-}
+QString firstCharacterOfName(const db::Query& list) { return text::firstCharacter(list.text(db::names::col::Name)); }
 
-void nextCharacter(db::Query& list)
+// Steps forward or back until the name begins with another character than
+// the current one, or the list's end or start.
+void stepPastCharacter(db::Query& list, bool forward)
 {
     if (!list.isOpen() || list.eof())
         return;
     const QString c = firstCharacterOfName(list);
-    while (!list.eof()) {
+    while (forward ? !list.eof() : !list.bof()) {
         if (firstCharacterOfName(list) != c)
             return;
-        list.next();
+        if (forward)
+            list.next();
+        else
+            list.prior();
     }
+}
 }
 
-void previousCharacter(db::Query& list)
-{
-    if (!list.isOpen() || list.eof())
-        return;
-    const QString c = firstCharacterOfName(list);
-    while (!list.bof()) {
-        if (firstCharacterOfName(list) != c)
-            return;
-        list.prior();
-    }
-}
+void nextCharacter(db::Query& list) { stepPastCharacter(list, true); }
+
+void previousCharacter(db::Query& list) { stepPastCharacter(list, false); }
 
 void nextSound(db::Query& list, db::Query& lookup, const std::function<void()>& processEvents)
 {
@@ -42,11 +40,11 @@ void nextSound(db::Query& list, db::Query& lookup, const std::function<void()>& 
         return;
     const QString c = firstCharacterOfName(list);
     lookup.close();
-    lookup.setSql(QStringLiteral("select * from tWord where Word =?"), {c});
+    lookup.setSql(QStringLiteral("select * from %1 where Word =?").arg(db::names::tWord), {c});
     lookup.open();
-    const QString p = lookup.text(QStringLiteral("py1"));
+    const QString p = lookup.text(db::names::col::PY1);
     while (list.isOpen() && !list.eof()) {
-        if (p.isEmpty() || !list.text(QStringLiteral("py1")).contains(p, Qt::CaseSensitive))
+        if (p.isEmpty() || !list.text(db::names::col::PY1).contains(p, Qt::CaseSensitive))
             return;
         processEvents();
         list.next();

@@ -1,5 +1,6 @@
 #include "lineparser.h"
 
+#include "db/schema.h"
 #include "text/characters.h"
 
 namespace tools {
@@ -102,15 +103,15 @@ QString insertStatement(Target target)
 {
     switch (target) {
     case Target::TnewWord:
-        return QStringLiteral("insert into TnewWord(Word,WuXing,BF) values(?,?,?)");
+        return QStringLiteral("insert into %1(Word,WuXing,BF) values(?,?,?)").arg(db::names::TnewWord);
     case Target::TWordDesc:
-        return QStringLiteral("insert into TWordDesc(Word,WuXing,BF,Remark) values(?,?,?,?)");
+        return QStringLiteral("insert into %1(Word,WuXing,BF,Remark) values(?,?,?,?)").arg(db::names::TWordDesc);
     case Target::TWordDesc2:
-        return QStringLiteral("insert into TWordDesc2(Word,BF,Remark) values(?,?,?)");
+        return QStringLiteral("insert into %1(Word,BF,Remark) values(?,?,?)").arg(db::names::TWordDesc2);
     case Target::TWordDesc3:
-        return QStringLiteral("insert into TWordDesc3(Word,Remark,BF) values(?,?,?)");
+        return QStringLiteral("insert into %1(Word,Remark,BF) values(?,?,?)").arg(db::names::TWordDesc3);
     case Target::TwordDiao:
-        return QStringLiteral("insert into TwordDiao(Word,PY) values(?,?)");
+        return QStringLiteral("insert into %1(Word,PY) values(?,?)").arg(db::names::TwordDiao);
     }
     return QString();
 }

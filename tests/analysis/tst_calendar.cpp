@@ -2,7 +2,8 @@
 // pillars are almanac facts, not the library's output: the terms' times are
 // those the observatories publish (立春 2024-02-04 16:27, 2025-02-03 22:10,
 // 2022-02-04 04:51, 2020-02-04 17:03; 惊蛰 2024-03-05 10:23; 清明
-// 2023-04-05 09:13; 大雪 2024-12-06 23:17, Beijing time), the day pillars
+// 2023-04-05 09:13; 大雪 2024-12-06 23:17, 2020-12-07 00:09; 立春
+// 2013-02-04 00:13, Beijing time), the day pillars
 // count from 1949-10-01, a 甲子 day (checked below on days spread over
 // the two centuries), and the month and hour stems follow the rules 五虎遁 and
 // 五鼠遁. Each instant lies minutes before or after the term.
@@ -89,6 +90,11 @@ private slots:
         row("大雪2024 after, same day", "2024-12-06 23:25", "甲辰 丙子 甲辰 丙子");
         row("大雪2024 before, next day", "2024-12-06 23:10", "甲辰 乙亥 乙巳 丙子", true);
         row("大雪2024 after, next day", "2024-12-06 23:25", "甲辰 丙子 乙巳 丙子", true);
+        // Terms just after midnight: the evening before is still the old month.
+        row("立春2013 the evening before", "2013-02-03 23:50", "壬辰 癸丑 庚子 戊子");
+        row("立春2013 after midnight", "2013-02-04 00:20", "癸巳 甲寅 辛丑 戊子");
+        row("大雪2020 the evening before", "2020-12-06 23:45", "庚子 丁亥 癸未 甲子");
+        row("大雪2020 after midnight", "2020-12-07 00:30", "庚子 戊子 甲申 甲子");
         // The 23:00 hour around lunar new year (正月初一 = 2024-02-10).
         row("22:59 is 亥", "2024-02-10 22:59", "甲辰 丙寅 甲辰 乙亥");
         row("23:30 same day", "2024-02-10 23:30", "甲辰 丙寅 甲辰 丙子");
@@ -195,6 +201,63 @@ private slots:
         const Chart c = makeChart(*calendar, in);
         QTEST(pillarsOf(c), "pillars");
         const QString notes = c.notes.join(QLatin1Char('\n'));
+        for (const QString& part : noteParts)
+            QVERIFY2(notes.contains(part), qPrintable(notes));
+    }
+
+    // A birth within 30 minutes of a 节: the term's minute and the year and
+    // month pillars on its other side; the day and hour stay.
+    void nearTerm_data()
+    {
+        QTest::addColumn<QString>("birth");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<QString>("term");        // empty: no term near
+        QTest::addColumn<QString>("otherSide");   // year and month pillars across the term
+        QTest::addColumn<QStringList>("noteParts");
+        QTest::newRow("7 minutes before 立春")
+            << "2024-02-04 16:20" << "" << "立春 2024-02-04 16:27" << "甲辰 丙寅"
+            << QStringList{"离立春（2月4日 16:27 交节", "只差 7 分钟，生在交节之前", "若生在交节之后，年柱是甲辰、月柱是丙寅"};
+        QTest::newRow("8 minutes after 立春")
+            << "2024-02-04 16:35" << "" << "立春 2024-02-04 16:27" << "癸卯 乙丑"
+            << QStringList{"只差 8 分钟，生在交节之后", "若生在交节之前，年柱是癸卯、月柱是乙丑"};
+        QTest::newRow("the term's own minute")
+            << "2024-02-04 16:27" << "" << "立春 2024-02-04 16:27" << "甲辰 丙寅"
+            << QStringList{"16:27:", "不到 1 分钟"};
+        QTest::newRow("惊蛰: the month alone changes")
+            << "2024-03-05 09:55" << "" << "惊蛰 2024-03-05 10:2" << "甲辰 丁卯" << QStringList{"若生在交节之后，月柱是丁卯（"};
+        QTest::newRow("the evening before a term after midnight")
+            << "2013-02-03 23:50" << "" << "立春 2013-02-04 00:13" << "癸巳 甲寅"
+            << QStringList{"2月4日 00:13 交节", "23 分钟", "年柱是癸巳、月柱是甲寅"};
+        QTest::newRow("after midnight, the term in it")
+            << "2020-12-07 00:30" << "" << "大雪 2020-12-07 00:09" << "庚子 丁亥" << QStringList{"21 分钟"};
+        // Beijing time decides, also where the sun is two hours behind.
+        QTest::newRow("with a longitude")
+            << "2024-02-04 16:20" << "87.6" << "立春 2024-02-04 16:27" << "甲辰 丙寅" << QStringList{"只差 7 分钟"};
+        QTest::newRow("40 minutes is not near") << "2024-02-04 15:47" << "" << "" << "" << QStringList{};
+        QTest::newRow("a day without a term") << "2024-02-05 16:27" << "" << "" << "" << QStringList{};
+        QTest::newRow("hour unknown") << "2024-02-04" << "" << "" << "" << QStringList{"16:27 交立春"};
+    }
+    void nearTerm()
+    {
+        QFETCH(QString, birth);
+        QFETCH(QString, longitude);
+        QFETCH(QString, term);
+        QFETCH(QString, otherSide);
+        QFETCH(QStringList, noteParts);
+        BirthInput in = inputOf(birth);
+        in.longitude = parseLongitude(longitude);
+        const Chart c = makeChart(*calendar, in);
+        const QString notes = c.notes.join(QLatin1Char('\n'));
+        QCOMPARE(c.nearTerm.has_value(), !term.isEmpty());
+        if (c.nearTerm) {
+            const QString got = c.nearTerm->name + QLatin1Char(' ') + c.nearTerm->at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            QVERIFY2(got.startsWith(term), qPrintable(got));
+            QCOMPARE(c.nearTerm->year.text() + QLatin1Char(' ') + c.nearTerm->month.text(), otherSide);
+            QVERIFY(std::abs(c.nearTerm->secondsAfterBirth) <= nearTermSeconds);
+            QVERIFY(c.notes.contains(c.nearTerm->note));
+        } else {
+            QVERIFY2(!notes.contains(QStringLiteral("只差")), qPrintable(notes));
+        }
         for (const QString& part : noteParts)
             QVERIFY2(notes.contains(part), qPrintable(notes));
     }

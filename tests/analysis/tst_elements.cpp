@@ -2,6 +2,7 @@
 // name brings the chosen elements, and true solar time. No calendar here:
 // the charts are written out by hand.
 #include "analysis/bazi.h"
+#include "analysis/clocktime.h"
 #include "analysis/error.h"
 
 #include <QTest>
@@ -104,6 +105,19 @@ private slots:
         QVERIFY2(b.reason.contains(QStringLiteral("藏干")), qPrintable(b.reason));
     }
 
+    // What the dialog hands the window, in the window's words.
+    void preferenceText()
+    {
+        ElementPreference p{ElementSet::fromText(QStringLiteral("木水")), ElementSet::fromText(QStringLiteral("火金")), false};
+        QCOMPARE(p.text(), QStringLiteral("喜 木、水；忌 金、火"));
+        p.avoided = {};
+        QCOMPARE(p.text(), QStringLiteral("喜 木、水"));
+        p.strict = true;
+        QCOMPARE(p.text(), QStringLiteral("只留 木、水"));
+        QVERIFY(!p.isEmpty());
+        QVERIFY(ElementPreference().isEmpty());
+    }
+
     void nameFit_data()
     {
         QTest::addColumn<QString>("nameElements");
@@ -162,6 +176,70 @@ private slots:
             QVERIFY2(!ok, qPrintable(e.message()));
             QVERIFY(e.message().contains(typed.trimmed()));
             QVERIFY(e.message().contains(QStringLiteral("不知道可以不填")));
+        }
+    }
+
+    // A birth time typed as a whole. `read` is "HH:mm", with "+" when only
+    // the hour was typed; otherwise part of the message.
+    void clockTime_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("message");
+        auto ok = [](const char* name, const char* typed, const char* read) {
+            QTest::newRow(name) << QString::fromUtf8(typed) << QString::fromUtf8(read) << QString();
+        };
+        auto bad = [](const char* name, const char* typed, const char* message) {
+            QTest::newRow(name) << QString::fromUtf8(typed) << QString() << QString::fromUtf8(message);
+        };
+        ok("four digits", "0830", "08:30");
+        ok("four digits, evening", "2015", "20:15");
+        ok("four digits, late", "2346", "23:46");
+        ok("three digits", "830", "08:30");
+        ok("colon", "8:30", "08:30");
+        ok("colon, two-digit hour", "20:15", "20:15");
+        ok("colon, late", " 23:46 ", "23:46");
+        ok("full-width", "０８：３０", "08:30");
+        ok("dot", "8.30", "08:30");
+        ok("blank", "8 30", "08:30");
+        ok("点 and 分", "8点30分", "08:30");
+        ok("点 and one-digit minutes", "8点5分", "08:05");
+        ok("时 and 分", "20时15分", "20:15");
+        ok("半", "8点半", "08:30");
+        ok("整 is a whole time", "8点整", "08:00");
+        ok("midnight", "0:00", "00:00");
+        ok("an hour alone", "15", "15:00+");
+        ok("an hour alone, one digit", "8", "08:00+");
+        ok("an hour in words", "15点", "15:00+");
+        bad("empty", "  ", "没有填出生时间");
+        bad("24:00", "24:00", "第二天的 0:00");
+        bad("2400", "2400", "第二天的 0:00");
+        bad("hour 25", "25:10", "小时 25 不对");
+        bad("hour 24 with minutes", "2410", "小时 24 不对");
+        bad("minute 60", "8:60", "分钟 60 不对");
+        bad("minute 75 without separator", "0875", "分钟 75 不对");
+        bad("five digits", "08300", "看不懂");
+        bad("seconds", "08:30:15", "带了秒");
+        bad("afternoon", "下午3点", "24 小时制");
+        bad("pm", "3pm", "24 小时制");
+        bad("no minutes after the colon", "8:", "没有分钟");
+        bad("words", "早", "看不懂");
+        bad("two colons", "8::30", "看不懂");
+    }
+    void clockTime()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        QFETCH(QString, message);
+        try {
+            const TypedTime t = parseClockTime(typed);
+            QVERIFY2(message.isEmpty(), "no error");
+            QCOMPARE(t.time.toString(QStringLiteral("HH:mm")) + (t.hourOnly ? QStringLiteral("+") : QString()), read);
+        } catch (const InputError& e) {
+            QVERIFY2(!message.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+            // Every message says what to type.
+            QVERIFY2(e.message().contains(QStringLiteral("填")), qPrintable(e.message()));
         }
     }
 

@@ -8,6 +8,7 @@
 #include "analysis/wugeanalysis.h"
 #include "analysis/wugetables.h"
 #include "db/database.h"
+#include "support/testpaths.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

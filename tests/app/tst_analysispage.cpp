@@ -13,6 +13,7 @@
 #include "list/names.h"
 #include "support/fixtures.h"
 #include "support/windowfixture.h"
+#include "support/testpaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #include "db/userdata.h"
 #include "support/fixtures.h"
 #include "support/httpserver.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QDirIterator>

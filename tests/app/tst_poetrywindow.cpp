@@ -10,6 +10,7 @@
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "support/windowfixture.h"
+#include "support/testpaths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ struct PoetryWindow {
 
     explicit PoetryWindow(const QByteArray& ini = "; 自己写的注释\n[poetry]\nbooks = nantang\n")
     {
-        if (!QFile::copy(QStringLiteral(JIAMING_DICTIONARY), folder.dataFile())
+        if (!QFile::copy(QStringLiteral(DICT_DATA_FILE), folder.dataFile())
             || !QFile::setPermissions(folder.dataFile(), QFile::ReadOwner | QFile::WriteOwner))
             qFatal("cannot copy the data file");
         if (!ini.isEmpty() && !fixtures::writeAll(iniFile(), ini))
@@ -286,7 +287,8 @@ private slots:
         QCOMPARE(f->Edit1->text(), QStringLiteral("张") + name);
         const QStringList memo = f->suiMemo1->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(memo.value(0), QStringLiteral("出自南唐二主词《%1》（%2）：%3").arg(source[1], source[2], source[0]));
-        QVERIFY2(memo.size() >= 2, qPrintable(memo.join(QLatin1Char('\n'))));   // then the remarks
+        QCOMPARE(memo.value(1), QStringLiteral("还出自另外 %1 句诗，“五格”页列出每一句。").arg(lines - 1));
+        QVERIFY2(memo.size() >= 3, qPrintable(memo.join(QLatin1Char('\n'))));   // then the remarks
 
         f->suiPageControl1->setCurrentWidget(f->suiTabSheet8);
         QCoreApplication::processEvents();
@@ -295,6 +297,15 @@ private slots:
         for (const QString& s : source)
             QVERIFY2(page.contains(s), qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("还出自另外 %1 句诗").arg(lines - 1)), qPrintable(page));
+        // Every line that gives the name is listed.
+        const QStringList texts = fixtures::rows(
+            f->adoConnData,
+            QStringLiteral("select l.Text from tPoemLine l where instr(',' || (select PoemLines from tName where Name = ?) "
+                           "|| ',', ',' || l.ID || ',') > 0"),
+            {name});
+        QCOMPARE(texts.size(), lines);
+        for (const QString& t : texts)
+            QVERIFY2(page.contains(t), qPrintable(t + QStringLiteral("\n---\n") + page));
         const QString html = f->analysisPage->view()->toHtml();
         for (const QChar c : name)
             QVERIFY2(html.contains(QStringLiteral("color:#c00000;\">%1<").arg(c))

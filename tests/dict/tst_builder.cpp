@@ -9,6 +9,7 @@
 
 #include "db/database.h"
 #include "tests/support/fixtures.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QFile>

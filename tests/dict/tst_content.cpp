@@ -4,6 +4,7 @@
 #include "analysis/score.h"
 #include "db/database.h"
 #include "tests/support/fixtures.h"
+#include "support/testpaths.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -7,6 +7,7 @@
 
 #include "db/database.h"
 #include "tests/support/poetrycorpus.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QFile>

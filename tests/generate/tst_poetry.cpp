@@ -10,6 +10,7 @@
 
 #include "db/database.h"
 #include "tests/support/poetrycorpus.h"
+#include "support/testpaths.h"
 
 #include <QFile>
 #include <QSet>
@@ -437,7 +438,7 @@ void TestPoetryRun::builtDataFile()
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("data.mdb"));
-    QVERIFY(QFile::copy(QStringLiteral(JIAMING_DICTIONARY), copy));
+    QVERIFY(QFile::copy(QStringLiteral(DICT_DATA_FILE), copy));
     db::Database d;
     d.setPath(copy);
     const QList<generate::PoetryBook> books = generate::poetryBooks(d);
@@ -511,7 +512,7 @@ void TestPoetryRun::scoreOfTheModel()
     QFETCH(int, sex);
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("data.mdb"));
-    QVERIFY(QFile::copy(QStringLiteral(JIAMING_DICTIONARY), copy));
+    QVERIFY(QFile::copy(QStringLiteral(DICT_DATA_FILE), copy));
     db::Database d;
     d.setPath(copy);
     FakeView view;

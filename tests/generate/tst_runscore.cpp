@@ -10,6 +10,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "generate/generator.h"
+#include "support/testpaths.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

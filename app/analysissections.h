@@ -1,0 +1,32 @@
+#pragma once
+
+#include "analysis/elements.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace analysis {
+struct Score;
+struct WuGeAnalysis;
+}
+
+namespace app {
+
+// The sections of the page "五格" as rich text, from values alone: the
+// window's page shows them for the current name, and any other name (one
+// typed on the page, a report) gets the same text. The source of a name
+// from poetry is in poemsection.h.
+
+// The naming strokes, the five grids and 三才 of a name.
+QString wugeHtml(const analysis::WuGeAnalysis& a);
+
+// The score, one line per part, the warning of a name that sounds bad in
+// red; `stored` is the score the list holds for the name (null: none), noted
+// when it differs.
+QString scoreHtml(const analysis::Score& score, const QVariant& stored);
+
+// Whether a name whose element characters are `nameElements` brings the
+// elements chosen from the birth time; empty while none are chosen.
+QString chosenElementsHtml(analysis::ElementSet chosen, const QString& nameElements);
+
+} // namespace app

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "analysis/elements.h"
+#include "analysis/strokes.h"
+#include "analysis/wugetables.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QTabWidget;
+class QWidget;
+
+namespace analysis {
+class BadSounds;
+struct WuGeAnalysis;
+}
+namespace db {
+class Database;
+}
+namespace generate {
+struct SurnameProfile;
+}
+
+namespace app {
+
+class AnalysisPage;
+class ChoiceSource;
+class NameList;
+
+// What the page "五格" shows: the five grids and 三才 of the current name
+// with the surname in "输入你姓：", worked out offline from the data file,
+// then its score, the poem it comes from and whether it brings the
+// elements chosen from the birth time. A box that analyses a typed name
+// would use the same sections.
+//
+// The page follows the current row, the surname box and the boxes
+// "去男"/"去女": each change only marks it stale, and it is worked out on
+// the next turn of the event loop, and only while it is the page in front
+// (else when it comes to the front), so that stepping through thousands of
+// rows or a run costs nothing. Errors are written on the page, never in a
+// box: the page updates at every step.
+class NameAnalysis : public QObject {
+    Q_OBJECT
+public:
+    // `tab` is the page of `pages` that holds `page`.
+    NameAnalysis(db::Database& db, NameList& names, const generate::SurnameProfile& profile,
+                 const ChoiceSource& boxes, AnalysisPage& page, QTabWidget& pages, QWidget& tab);
+    ~NameAnalysis() override;
+
+    // The current name, the surname or the sex changed.
+    void rowChanged();
+    // During a run the page says so instead of analysing.
+    void setRunning(bool running) { running_ = running; }
+    void setChosenElements(analysis::ElementSet chosen);
+    // "五格分析": the page to the front, up to date.
+    void showPage();
+
+private:
+    bool inFront() const;
+    void update();
+    QString scoreSection(const analysis::WuGeAnalysis& a);
+    QString poemSection();
+    QString chosenElementsSection() const;
+
+    db::Database& db_;
+    NameList& names_;
+    const generate::SurnameProfile& profile_;
+    const ChoiceSource& boxes_;
+    AnalysisPage& page_;
+    QTabWidget& pages_;
+    QWidget& tab_;
+    analysis::StrokeTable namingStrokes_;
+    std::optional<analysis::WuGeTables> wugeTables_;   // read at the first analysis
+    std::unique_ptr<analysis::BadSounds> badSounds_;     // read at the first score shown
+    analysis::ElementSet chosen_;
+    bool running_ = false;
+    bool stale_ = true;
+    bool queued_ = false;
+};
+
+} // namespace app

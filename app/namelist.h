@@ -1,0 +1,81 @@
+#pragma once
+
+#include "list/search.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Database;
+class Query;
+}
+namespace generate {
+struct SurnameProfile;
+}
+namespace list {
+class DetailsView;
+class NameListModel;
+}
+
+namespace app {
+
+// The name list of the grid: the cursor ADOQuery2 and what acts on it from
+// the window. Opening it at start and after a run, searching and sorting,
+// the marked-only filter, stepping through it, and the details of its
+// current row. The statements come from list/.
+class NameList {
+public:
+    // `list` is the grid's cursor, `remarks` reads the dictionary rows of the
+    // details, `soundLookup` serves "下一音"; `profile` is the surname of the
+    // last run, which the details put before the name.
+    NameList(db::Database& db, db::Query& list, db::Query& remarks, db::Query& soundLookup,
+             list::NameListModel& model, const generate::SurnameProfile& profile);
+
+    db::Query& cursor() { return list_; }
+    db::Query& remarks() { return remarks_; }
+    const generate::SurnameProfile& surname() const { return profile_; }
+
+    // The list has a current row for the handlers that act on one: it is
+    // open, not past its end, and shown in the grid. During a run the grid is
+    // detached and the list cursor is lent to the surname look-up, so
+    // nothing may act on "its" row then.
+    bool hasCurrentRow() const;
+    // Shown, open and not empty: there is a name to analyse.
+    bool hasNames() const;
+    // A field of the current row as text (null is empty text).
+    QString text(const QString& field) const;
+
+    // The grid shows the list, or (during a run) no rows.
+    void setShown(bool shown);
+
+    // The create sequence: every name, as the table holds them.
+    void openAtStart();
+    // After a run: sorted by name and pinyin, with the marked-only filter as
+    // the box "选中" stands now. The window keeps painting meanwhile.
+    void reopenAfterRun(bool markedOnly);
+    void search(const QString& text);
+    void sort(list::SortItem item, const QString& searchBoxText);
+    void setMarkedOnly(bool ticked);
+
+    void nextCharacter();
+    void previousCharacter();
+    void nextSound();
+
+    // The details of the current row combined with the surname of the last
+    // run; silent on failure.
+    void showDetails(list::DetailsView& view);
+    // The line a name from poetry comes from, as the details memo begins,
+    // and for a name that more lines give a second line that says how many:
+    // empty for a name from no poem, or when the source cannot be read.
+    QString poemSourceLine();
+
+private:
+    db::Database& db_;
+    db::Query& list_;
+    db::Query& remarks_;
+    db::Query& soundLookup_;
+    list::NameListModel& model_;
+    const generate::SurnameProfile& profile_;
+};
+
+} // namespace app

@@ -1,0 +1,1 @@
+// Makes the tests' precompiled header (tests/CMakeLists.txt); nothing else.
