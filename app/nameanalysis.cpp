@@ -99,8 +99,8 @@ void NameAnalysis::update()
 }
 
 // The score of the current name with the surname in the box, with the 五格
-// classes the page shows above it and the sex the boxes "去男"/"去女" give
-// now, as a run would weigh them.
+// classes the page shows above it, the sex the boxes "去男"/"去女" give now
+// and the elements chosen from the birth time, as a run would weigh them.
 QString NameAnalysis::scoreSection(const analysis::WuGeAnalysis& a)
 {
     try {
@@ -118,7 +118,7 @@ QString NameAnalysis::scoreSection(const analysis::WuGeAnalysis& a)
         if (given.size() != name.toUcs4().size())
             given = analysis::lookUpMainReadings(db_, name);
         const analysis::Score score =
-            analysis::scoreName({surname, given, analysis::wugeClasses(a), choice.sex()}, *badSounds_);
+            analysis::scoreName({surname, given, analysis::wugeClasses(a), choice.sex(), choice.birth}, *badSounds_);
         const db::Query& list = names_.cursor();
         return scoreHtml(score, list.hasField(db::names::col::score) ? list.value(db::names::col::score) : QVariant());
     } catch (const std::exception& e) {
