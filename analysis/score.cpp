@@ -490,6 +490,7 @@ Score scoreName(const NameInput& name, const ScoreLists& lists)
     if (!s.held && name.given.size() == 2 && lists.word(givenText).count >= wordCapCount)
         s.held = HeldPair{QString(), givenText, QStringLiteral("日常"), QString()};
     if (s.held) {
+        pair.points = pairOddPoints;
         const QString what = s.held->surname.isEmpty() ? quoted(givenText) : quoted(surnameText + givenText);
         pair.why = QStringLiteral("%1%2%3，评分不超过 %4")
                        .arg(what, s.held->kind == QStringLiteral("字面") ? QStringLiteral("字面意思不好")

@@ -155,6 +155,21 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
             + QStringLiteral("*%1))&31, 0)").arg(bitsPerEntry);
     }
 
+    // The pairs held down with this surname and first character.
+    const QString surnameText = [&] {
+        QString t;
+        for (const analysis::CharInfo& c : run.surname)
+            t += c.word;
+        return t;
+    }();
+    QStringList held = run.badSounds ? run.badSounds->heldSeconds(surnameText, f.word) : QStringList();
+    if (run.badSounds) {
+        for (const QString& x : run.badSounds->wordsAfter(f.word)) {
+            if (run.badSounds->word(f.word + x).count >= analysis::wordCapCount && !held.contains(x))
+                held << x;
+        }
+    }
+
     // 搭配: the pair of the two given characters (analysis::pairKind). A
     // boy's character with a girl's first; then the words the first
     // character starts: a word of good meaning earns the most when both
@@ -182,6 +197,10 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
         good.clear();
         everyday.clear();
     }
+    // A pair held down earns nothing for its pairing, whatever its kind.
+    const QStringList listed = run.badSounds ? run.badSounds->heldSeconds(surnameText, f.word) : QStringList();
+    if (!listed.isEmpty() && !first.lastOnly)
+        pair += QStringLiteral(" when ") + inList(listed) + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
     if (!first.sex.isEmpty() && !first.lastOnly)
         pair += QStringLiteral(" when sex=") + p(first.sex == QStringLiteral("男") ? QStringLiteral("女") : QStringLiteral("男"))
             + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
@@ -211,21 +230,6 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
         byElement += QStringLiteral(" else ") + QString::number(analysis::birthPoints({first, second}, run.birth))
             + QStringLiteral(" end");
         total = QStringLiteral("max(0, (") + total + QStringLiteral(")*9/10+") + byElement + QLatin1Char(')');
-    }
-
-    // The pairs held down with this surname and first character.
-    const QString surnameText = [&] {
-        QString t;
-        for (const analysis::CharInfo& c : run.surname)
-            t += c.word;
-        return t;
-    }();
-    QStringList held = run.badSounds ? run.badSounds->heldSeconds(surnameText, f.word) : QStringList();
-    if (run.badSounds) {
-        for (const QString& x : run.badSounds->wordsAfter(f.word)) {
-            if (run.badSounds->word(f.word + x).count >= analysis::wordCapCount && !held.contains(x))
-                held << x;
-        }
     }
 
     // The caps: a bad-sounding reading, an unlucky character, a pair held

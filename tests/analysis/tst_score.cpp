@@ -264,7 +264,7 @@ void TestScore::parts_data()
                                      << "「清洁」是很常用的词，读来不像名字，评分不超过 20";
     QTest::newRow("搭配: a boy's and a girl's character")
         << "王:wang:2" << "浩:hao:4:男 婷:ting:2:女" << none << "搭配" << 0 << "放在一起别扭";
-    QTest::newRow("搭配: a pair held down") << "欧:ou:1 阳:yang:2" << "不:bu:4:g2 治:zhi:4:g2" << none << "搭配" << 6
+    QTest::newRow("搭配: a pair held down") << "欧:ou:1 阳:yang:2" << "不:bu:4:g2 治:zhi:4:g2" << none << "搭配" << 0
                                           << "「不治」字面意思不好（不能医治），评分不超过 20";
     QTest::newRow("搭配: a place name is no word of meaning") << "张:zhang:1" << "翔:xiang:2 安:an:1" << none << "搭配"
                                                           << 6 << "没有特别的搭配";
