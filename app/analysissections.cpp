@@ -70,13 +70,16 @@ QString scoreHtml(const analysis::Score& score, const QVariant& stored)
                     .arg(esc(lines.first()));
     h += QStringLiteral("<ul style=\"margin-top:0;\">");
     for (int i = 1; i < lines.size(); ++i) {
-        const bool warning = score.parts.at(i - 1).title == QStringLiteral("谐音") && !score.soundsLike.isEmpty();
+        // The faults that hold the total down: a bad sound, a pair held down.
+        const QString& title = score.parts.at(i - 1).title;
+        const bool warning = (title == QStringLiteral("谐音") && !score.soundsLike.isEmpty())
+            || (title == QStringLiteral("搭配") && score.held);
         h += warning ? QStringLiteral("<li><span style=\"color:#c00000;\"><b>%1</b></span></li>").arg(esc(lines.at(i)))
                      : QStringLiteral("<li>%1</li>").arg(esc(lines.at(i)));
     }
     h += QStringLiteral("</ul>");
     if (!stored.isNull() && stored.toInt() != score.total)
-        h += QStringLiteral("<p style=\"color:#707070;\">名单里记的是 %1 分：那是按生成名字时的姓和“去男”“去女”算的。</p>")
+        h += QStringLiteral("<p style=\"color:#707070;\">名单里记的是 %1 分：那是按生成名字时的姓、“去男”“去女”和生辰所选的五行算的。</p>")
                  .arg(stored.toInt());
     return h;
 }

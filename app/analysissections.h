@@ -20,8 +20,8 @@ namespace app {
 // The naming strokes, the five grids and 三才 of a name.
 QString wugeHtml(const analysis::WuGeAnalysis& a);
 
-// The score, one line per part, the warning of a name that sounds bad in
-// red; `stored` is the score the list holds for the name (null: none), noted
+// The score, one line per part, the faults that hold it down (a name that
+// sounds bad, a pair held down) in red; `stored` is the score the list holds for the name (null: none), noted
 // when it differs.
 QString scoreHtml(const analysis::Score& score, const QVariant& stored);
 

@@ -99,8 +99,8 @@ void NameAnalysis::update()
 }
 
 // The score of the current name with the surname in the box, with the 五格
-// classes the page shows above it and the sex the boxes "去男"/"去女" give
-// now, as a run would weigh them.
+// classes the page shows above it, the sex the boxes "去男"/"去女" give now
+// and the elements chosen from the birth time, as a run would weigh them.
 QString NameAnalysis::scoreSection(const analysis::WuGeAnalysis& a)
 {
     try {
@@ -118,7 +118,7 @@ QString NameAnalysis::scoreSection(const analysis::WuGeAnalysis& a)
         if (given.size() != name.toUcs4().size())
             given = analysis::lookUpMainReadings(db_, name);
         const analysis::Score score =
-            analysis::scoreName({surname, given, analysis::wugeClasses(a), choice.sex()}, *badSounds_);
+            analysis::scoreName({surname, given, analysis::wugeClasses(a), choice.sex(), choice.birth}, *badSounds_);
         const db::Query& list = names_.cursor();
         return scoreHtml(score, list.hasField(db::names::col::score) ? list.value(db::names::col::score) : QVariant());
     } catch (const std::exception& e) {
@@ -136,11 +136,15 @@ QString NameAnalysis::poemSection()
         const QVariant line = list.value(db::names::col::PoemLine);
         if (line.isNull())
             return QString();
-        const generate::PoemSource source = generate::poemSource(db_, line.toLongLong());
-        if (!source.found)
+        // One row a name: the lines that give it are counted and listed
+        // in the row itself.
+        const QList<generate::PoemSource> sources = generate::poemSourcesOf(
+            db_, line.toLongLong(),
+            list.hasField(db::names::col::PoemLines) ? list.text(db::names::col::PoemLines) : QString());
+        if (sources.isEmpty())
             return QString();
-        const QString name = list.text(db::names::col::Name);
-        return poemSectionHtml(source, name, qMax(0, generate::poemRowsOfName(db_, name) - 1));
+        const int lines = list.hasField(db::names::col::PoemCount) ? int(list.integer(db::names::col::PoemCount)) : 1;
+        return poemSectionHtml(sources, list.text(db::names::col::Name), std::max(lines, 1));
     } catch (const std::exception& e) {
         return QStringLiteral("<p>出处读不出来：%1</p>").arg(QString::fromUtf8(e.what()).toHtmlEscaped());
     }

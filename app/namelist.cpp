@@ -69,7 +69,11 @@ QString NameList::poemSourceLine()
         if (line.isNull())
             return QString();
         const generate::PoemSource source = generate::poemSource(db_, line.toLongLong());
-        return source.found ? app::poemSourceLine(source) : QString();
+        if (!source.found)
+            return QString();
+        const QString others =
+            app::otherLinesLine(list_.hasField(db::names::col::PoemCount) ? int(list_.integer(db::names::col::PoemCount)) : 1);
+        return app::poemSourceLine(source) + (others.isEmpty() ? QString() : QLatin1Char('\n') + others);
     } catch (...) {
         // The memo keeps the remarks.
         return QString();

@@ -64,7 +64,8 @@ public:
     // The details of the current row combined with the surname of the last
     // run; silent on failure.
     void showDetails(list::DetailsView& view);
-    // The line a name from poetry comes from, as the details memo begins:
+    // The line a name from poetry comes from, as the details memo begins,
+    // and for a name that more lines give a second line that says how many:
     // empty for a name from no poem, or when the source cannot be read.
     QString poemSourceLine();
 

@@ -32,8 +32,11 @@ QString markedLine(const QString& line, const QString& name)
 
 } // namespace
 
-QString poemSectionHtml(const generate::PoemSource& s, const QString& name, int otherLines)
+QString poemSectionHtml(const QList<generate::PoemSource>& sources, const QString& name, int lines)
 {
+    if (sources.isEmpty())
+        return QString();
+    const generate::PoemSource& s = sources.first();
     QString h = QStringLiteral("<h3 style=\"margin-bottom:2px;\">出处</h3>");
     QString from = bookAndTitle(s).toHtmlEscaped();
     if (!s.author.isEmpty())
@@ -45,10 +48,20 @@ QString poemSectionHtml(const generate::PoemSource& s, const QString& name, int 
     if (!s.original.isEmpty())
         h += QStringLiteral("<p style=\"color:#707070;\">原句：%1（由繁体转为简体时，这一句有的字可能转得不准，以原句为准）</p>")
                  .arg(s.original.toHtmlEscaped());
-    if (otherLines > 0)
-        h += QStringLiteral("<p style=\"color:#707070;\">“%1”还出自另外 %2 句诗，名单里每句各占一行。</p>")
+    if (lines > 1) {
+        h += QStringLiteral("<p style=\"color:#707070;margin-bottom:0;\">“%1”还出自另外 %2 句诗：</p>")
                  .arg(name.toHtmlEscaped())
-                 .arg(otherLines);
+                 .arg(lines - 1);
+        h += QStringLiteral("<ol style=\"margin-top:0;\">");
+        for (qsizetype i = 1; i < sources.size(); ++i) {
+            const generate::PoemSource& o = sources.at(i);
+            QString where = bookAndTitle(o).toHtmlEscaped();
+            if (!o.author.isEmpty())
+                where += QStringLiteral("　%1").arg(o.author.toHtmlEscaped());
+            h += QStringLiteral("<li>%1　<span style=\"color:#707070;\">%2</span></li>").arg(markedLine(o.line, name), where);
+        }
+        h += QStringLiteral("</ol>");
+    }
     return h;
 }
 
@@ -58,6 +71,13 @@ QString poemSourceLine(const generate::PoemSource& s)
     if (!s.author.isEmpty())
         text += QStringLiteral("（%1）").arg(s.author);
     return text + QStringLiteral("：") + s.line;
+}
+
+QString otherLinesLine(int lines)
+{
+    if (lines <= 1)
+        return QString();
+    return QStringLiteral("还出自另外 %1 句诗，“五格”页列出每一句。").arg(lines - 1);
 }
 
 } // namespace app

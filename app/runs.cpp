@@ -153,6 +153,7 @@ void Runs::runGeneration(const RunChoice& choice, bool anyCombination)
             request.surnamePy = profile_.PY;
             request.sex = choice.sex();
             request.unluckyLeftOut = choice.unluckyLeftOut();
+            request.birth = choice.birth;
             return true;
         },
         [&] { outcome = generator.run(request); });
@@ -196,6 +197,7 @@ void Runs::runPoems(const RunChoice& choice, PoetryBooks& books)
             request.surnamePinyin = profile_.PY;
             request.sex = choice.sex();
             request.unluckyLeftOut = choice.unluckyLeftOut();
+            request.birth = choice.birth;
             return true;
         },
         [&] { run.run(request); });

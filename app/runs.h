@@ -30,6 +30,9 @@ struct RunChoice {
     generate::Exclusions excluded{};   // 去凶 … 去土, in the order of the clause
     bool rareLeftOut = false;        // 去生僻
     bool markedOnly = false;         // 选中
+    // The elements 生辰分字 chose (喜, 忌): the score's part 生辰, in the
+    // runs and on the page "五格". None chosen (the default): no such part.
+    analysis::ElementPreference birth{};
 
     // The clause of the exclusion boxes, "去生僻" last, as every run applies it.
     QString filter() const;

@@ -81,6 +81,10 @@ QList<First> firstCharacters(db::Database& d, const QString& filter)
         f.info.unlucky = st.value(col("xiong")).toString() == QLatin1String("1");
         f.info.sex = st.value(col("sex")).toString();
         f.info.nameChar = st.int64(col("namechar")) != 0;
+        f.info.grade = int(st.int64(col("grade")));
+        f.info.nameReading = st.int64(col("namereading")) != 0;
+        f.info.element = st.value(col("wuxing")).toString();
+        f.info.lastOnly = st.int64(col("lastonly")) != 0;
         out << f;
     }
     return out;

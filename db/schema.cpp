@@ -124,6 +124,48 @@ create table tShuLi  (Num integer primary key, JiXiong text, Meaning text);
 create table tSanCai (Tian text, Ren text, Di text, JiXiong text, Meaning text, primary key (Tian, Ren, Di));
 )sql";
 
+// Version 3: a score that knows what a name means. Each reading of a
+// character carries the grade the character has in a given name (a reading
+// names do not use counts as a character that seldom fits), whether names
+// read it so, and a short meaning in Chinese; the pairs of characters the
+// score holds down, and the two-character words it knows; the poems' places
+// in a negative context; a poetry name's lines.
+const char* const kVersion3 = R"sql(
+alter table tWord add column grade       integer;   -- 0 (not for a name) to 4 (loved in names), for this reading
+alter table tWord add column namereading integer;   -- 1 when given names read the character so
+alter table tWord add column meaning     text;      -- short meaning in Chinese (our graded list); may be empty
+alter table tWord add column lastonly    integer;   -- 1: names put it last (欣然), and read oddly when it comes first
+
+-- Given names held down for what their characters say together (字面,
+-- 品牌, 笑话, 名人); Surname empty: with any surname.
+create table tNamePair (
+    Surname text not null default '',
+    Given   text not null,
+    Kind    text,
+    Note    text
+);
+create index tNamePair_Given on tNamePair(Given);
+
+-- Two-character words: Count and Tag from the word list (0 and empty when
+-- it lacks the word), Poems the lines of the poems that hold both
+-- characters side by side outside a negative context.
+create table tNameWord (
+    Word  text primary key,
+    Count integer not null default 0,
+    Tag   text not null default '',
+    Poems integer not null default 0
+) without rowid;
+
+-- A place of a character whose neighbour in the line is a negation or a
+-- character unfit for names (人而无仪): the line gives no name from it.
+alter table tPoemChar add column Dark boolean not null default 0;
+
+-- A name from poetry: how many lines give it, and their IDs (tPoemLine.ID,
+-- commas between); PoemLine is the best of them.
+alter table tName add column PoemCount integer;
+alter table tName add column PoemLines text;
+)sql";
+
 bool hasTable(Database& db, const QString& name)
 {
     return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=? collate nocase"),
@@ -181,6 +223,7 @@ const std::vector<SchemaStep>& schemaSteps()
              db.exec(QStringLiteral("drop index if exists ") + names::nameListIndex);
              db.exec(createNameListIndexSql());
          }},
+        {2, QString::fromUtf8(kVersion3)},
     };
     return steps;
 }

@@ -43,7 +43,9 @@ inline const QString Xing = QStringLiteral("Xing");   // tWord: the pinyin a sur
 inline const QString Dao = QStringLiteral("Dao");
 inline const QString Flag = QStringLiteral("Flag");
 inline const QString score = QStringLiteral("score");
-inline const QString PoemLine = QStringLiteral("PoemLine");
+inline const QString PoemLine = QStringLiteral("PoemLine");     // a poetry name's best line
+inline const QString PoemCount = QStringLiteral("PoemCount");   // how many lines give it
+inline const QString PoemLines = QStringLiteral("PoemLines");   // their IDs, commas between
 }
 
 inline const QString TXing = QStringLiteral("TXing");   // the surname of the last run
@@ -55,6 +57,8 @@ inline const QString TwordDiao = QStringLiteral("TwordDiao");
 
 inline const QString tWordWordIndex = QStringLiteral("tWord_Word");
 inline const QString tWordToneIndex = QStringLiteral("tWord_YD");
+inline const QString tNamePair = QStringLiteral("tNamePair");   // given names held down by the score
+inline const QString tNameWord = QStringLiteral("tNameWord");   // two-character words the score knows
 inline const QString nameListIndex = QStringLiteral("tName_Name_py");   // serves the list sorted by name or score
 }
 
@@ -74,7 +78,7 @@ QString quotedName(const QString& name);
 // The version of the schema that this build makes and reads, kept in the
 // file's user_version. A file without one (0) that holds the dictionary is
 // of the first layout.
-constexpr int schemaVersion = 2;
+constexpr int schemaVersion = 3;
 
 // One step of the upgrade of an older data file, from version `from` to
 // from + 1: statements of our own (several, separated by semicolons), or a

@@ -4,8 +4,9 @@
 #include "characters.h"
 #include "error.h"
 #include "frequency.h"
+#include "grades.h"
 #include "lists.h"
-#include "namechars.h"
+#include "namepairs.h"
 #include "pinyin.h"
 #include "unihan.h"
 
@@ -85,15 +86,30 @@ Dictionary buildDictionary(const Sources& sources)
     const CuratedLists lists = readLists(sources.listFolder);
     const UnihanData unihan = readUnihan(sources.unihanFolder);
     const QHash<char32_t, int> frequencies = readFrequencies(sources.unihanFolder);
-    const CharMentions nameChars = readNameChars(sources.listFolder);
+    const QHash<char32_t, GradeLine> grades = readGrades(sources.listFolder);
+    const CharMentions lastChars = readCharList(sources.listFolder, lastCharsFile);
 
     QSet<char32_t> table;
-    for (const UnihanChar& c : unihan.chars)
+    QHash<char32_t, QStringList> tableReadings;
+    for (const UnihanChar& c : unihan.chars) {
         table.insert(c.code);
-    for (const CharMentions* m : {&lists.surnames, &lists.male, &lists.female, &lists.unlucky, &lists.allowed,
-                                  &lists.charElementMentions})
+        tableReadings.insert(c.code, c.readings);
+    }
+    for (const CharMentions* m : {&lists.surnames, &lists.unlucky, &lists.allowed, &lists.charElementMentions, &lastChars})
         checkInTable(*m, table);
-    checkInTable(nameChars, table);
+    // The graded list: its characters are the table's, and so are the
+    // readings it gives them.
+    for (auto it = grades.cbegin(); it != grades.cend(); ++it) {
+        if (!table.contains(it.key()))
+            throw Error(QStringLiteral("%1: %2 is not one of the characters of the 2013 table")
+                            .arg(it.value().where.where(), show(it.key())));
+        for (const QString& r : it.value().readings) {
+            if (!tableReadings.value(it.key()).contains(r))
+                throw Error(QStringLiteral("%1: %2 has no reading %3 (its readings: %4)")
+                                .arg(it.value().where.where(), show(it.key()), r,
+                                     tableReadings.value(it.key()).join(QLatin1Char(' '))));
+        }
+    }
 
     Dictionary dict;
     dict.rows.reserve(qsizetype(unihan.chars.size() * 11 / 10));
@@ -135,17 +151,29 @@ Dictionary buildDictionary(const Sources& sources)
         else if (surnameWord().match(c.definition).hasMatch())
             note.surnameRule = QStringLiteral("gloss");
 
-        if (lists.male.contains(c.code))
-            note.sex = QStringLiteral("男");
-        else if (lists.female.contains(c.code))
-            note.sex = QStringLiteral("女");
-
+        // The graded list decides for the characters it names: their sex,
+        // grade and name readings, and grade 0 is the mark 凶. A character
+        // it does not name (of level two or three) seldom fits a name, and
+        // is unlucky by unlucky.txt or by its English gloss.
+        const bool graded = grades.contains(c.code);
+        const GradeLine g = grades.value(c.code);
         QString word2;
-        if (lists.unlucky.contains(c.code))
-            note.unluckyRule = QStringLiteral("list");
-        else if (!lists.allowed.contains(c.code) && note.sex.isEmpty()
-                 && lists.glossIsUnlucky(c.definition, &word2))
-            note.unluckyRule = QStringLiteral("gloss: ") + word2;
+        if (graded) {
+            note.sex = g.sex;
+            note.grade = g.grade;
+            note.gradeRule = QStringLiteral("list");
+            note.nameReadings = g.readings.join(QLatin1Char(' '));
+            if (g.grade == 0)
+                note.unluckyRule = QStringLiteral("grade 0");
+        } else {
+            note.grade = ungradedGrade;
+            note.gradeRule = QStringLiteral("ungraded");
+            note.nameReadings = readings.join(QLatin1Char(' '));
+            if (lists.unlucky.contains(c.code))
+                note.unluckyRule = QStringLiteral("list");
+            else if (!lists.allowed.contains(c.code) && lists.glossIsUnlucky(c.definition, &word2))
+                note.unluckyRule = QStringLiteral("gloss: ") + word2;
+        }
 
         const QString radical = unihan.radicalCharacters.value(c.radical);
         for (qsizetype i = 0; i < readings.size(); ++i) {
@@ -161,8 +189,12 @@ Dictionary buildDictionary(const Sources& sources)
             row.element = note.element;
             row.level = note.level;
             row.frequency = note.frequency;
-            row.commonness = analysis::commonnessPoints(row.level, row.frequency);
-            row.nameChar = !row.sex.isEmpty() || nameChars.contains(c.code);
+            row.commonness = analysis::commonnessPoints(row.level);
+            row.nameReading = !graded || g.readings.contains(row.py);
+            row.grade = row.nameReading ? note.grade : std::min(note.grade, ungradedGrade);
+            row.nameChar = row.grade >= 3;
+            row.meaning = g.meaning;
+            row.lastOnly = lastChars.contains(c.code);
             row.sound = analysis::soundCode(row.plain);
             if (row.sound < 0)
                 throw Error(QStringLiteral("Unihan_Readings.txt.bz2: the reading \"%1\" of %2 has a final the score "
@@ -170,8 +202,12 @@ Dictionary buildDictionary(const Sources& sources)
                                 .arg(row.py, word));
             row.remark = QStringLiteral("%1 拼音：%2 部首：%3 笔画：%4 五行：%5")
                              .arg(word, row.py, radical, QString::number(row.strokes), row.element);
+            // The meaning a parent reads first is ours, in Chinese;
+            // Unihan's English follows it.
+            if (!row.meaning.isEmpty())
+                row.remark += QStringLiteral(" 释义：") + row.meaning;
             if (!c.definition.isEmpty())
-                row.remark += QStringLiteral(" 释义：") + c.definition;
+                row.remark += (row.meaning.isEmpty() ? QStringLiteral(" 释义：") : QStringLiteral(" 英文：")) + c.definition;
             dict.rows.append(row);
         }
         dict.notes.append(note);
@@ -186,7 +222,48 @@ Dictionary buildDictionary(const Sources& sources)
             plains << r.plain;
     }
     dict.badSounds = readBadSounds(sources.listFolder, readings);
+    dict.heldPairs = readNamePairs(sources.listFolder, table);
+    dict.negations = readNegations(sources.listFolder, table);
+    for (auto it = lists.unlucky.cbegin(); it != lists.unlucky.cend(); ++it)
+        dict.badMeaning.insert(it.key());
+    if (!sources.wordsFile.isEmpty()) {
+        // Only words of two characters that may stand in a name matter,
+        // and everyday words, which hold a name down whatever its
+        // characters.
+        QSet<char32_t> keep, all;
+        for (const CharNote& n : dict.notes) {
+            all.insert(n.word.toUcs4().first());
+            if (n.grade >= 2)
+                keep.insert(n.word.toUcs4().first());
+        }
+        dict.words = readWordList(sources.wordsFile, keep);
+        for (auto [word, known] : readWordList(sources.wordsFile, all).asKeyValueRange()) {
+            if (known.count >= analysis::everydayWordCount)
+                dict.words.insert(word, known);
+        }
+    }
     return dict;
+}
+
+QSet<char32_t> darkCharacters(const Dictionary& dictionary) { return dictionary.negations + dictionary.badMeaning; }
+
+void writePoemPairs(db::Database& d, const Dictionary& dictionary, const QHash<QString, int>& pairs)
+{
+    QHash<QString, int> grade;
+    for (const CharNote& n : dictionary.notes)
+        grade.insert(n.word, n.grade);
+    db::Statement insert = d.prepare(QStringLiteral(
+        "insert into tNameWord(Word, Poems) values(?, ?) on conflict(Word) do update set Poems = excluded.Poems"));
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
+        const QList<uint> chars = it.key().toUcs4();
+        if (chars.size() != 2)
+            continue;
+        const char32_t a = chars.at(0), b = chars.at(1);
+        if (grade.value(QString::fromUcs4(&a, 1)) < 2 || grade.value(QString::fromUcs4(&b, 1)) < 2)
+            continue;
+        insert.bindAll({it.key(), it.value()});
+        insert.run();
+    }
 }
 
 void writeDataFile(const Dictionary& dictionary, const QString& output,
@@ -202,12 +279,13 @@ void writeDataFile(const Dictionary& dictionary, const QString& output,
         {
             db::Statement insert = d.prepare(QStringLiteral(
                 "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, "
-                "freq, commonness, sound, namechar) "
-                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"));
+                "freq, commonness, sound, namechar, grade, namereading, meaning, lastonly) "
+                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const WordRow& r : dictionary.rows) {
                 insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.surname, r.sex, r.unlucky,
                                 r.element, r.remark, r.level, r.frequency ? QVariant(r.frequency) : QVariant(),
-                                r.commonness, r.sound, r.nameChar ? 1 : 0});
+                                r.commonness, r.sound, r.nameChar ? 1 : 0, r.grade, r.nameReading ? 1 : 0,
+                                r.meaning, r.lastOnly ? 1 : 0});
                 insert.run();
             }
         }
@@ -216,6 +294,21 @@ void writeDataFile(const Dictionary& dictionary, const QString& output,
                 "insert into tBadSound(reading, word, category, gloss) values(?, ?, ?, ?)"));
             for (const analysis::BadWord& w : dictionary.badSounds) {
                 insert.bindAll({w.reading, w.word, w.category, w.gloss});
+                insert.run();
+            }
+        }
+        {
+            db::Statement insert = d.prepare(QStringLiteral(
+                "insert into tNamePair(Surname, Given, Kind, Note) values(?, ?, ?, ?)"));
+            for (const analysis::HeldPair& p : dictionary.heldPairs) {
+                insert.bindAll({p.surname, p.given, p.kind, p.note});
+                insert.run();
+            }
+        }
+        {
+            db::Statement insert = d.prepare(QStringLiteral("insert into tNameWord(Word, Count, Tag) values(?, ?, ?)"));
+            for (auto it = dictionary.words.cbegin(); it != dictionary.words.cend(); ++it) {
+                insert.bindAll({it.key(), it.value().count, it.value().tag});
                 insert.run();
             }
         }
@@ -248,12 +341,14 @@ void writeReport(const Dictionary& dictionary, const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     QTextStream out(&file);
-    out << "char\tlevel\treadings\telement\telement rule\tsurname\tsex\tunlucky\tgloss\tnaming strokes\tstrokes rule\tfrequency\n";
+    out << "char\tlevel\treadings\telement\telement rule\tsurname\tsex\tunlucky\tgloss\tnaming strokes\tstrokes rule\tfrequency"
+           "\tgrade\tgrade rule\tname readings\n";
     for (const CharNote& n : dictionary.notes) {
         out << n.word << '\t' << n.level << '\t' << n.readings << '\t' << n.element << '\t' << n.elementRule << '\t'
             << n.surnameRule << '\t' << n.sex << '\t' << n.unluckyRule << '\t' << n.gloss;
         const NamingStroke s = dictionary.naming.strokes.value(n.word);
-        out << '\t' << s.strokes << '\t' << s.explanation << '\t' << n.frequency << '\n';
+        out << '\t' << s.strokes << '\t' << s.explanation << '\t' << n.frequency << '\t' << n.grade << '\t'
+            << n.gradeRule << '\t' << n.nameReadings << '\n';
     }
     if (out.status() != QTextStream::Ok || !file.flush())
         throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));

@@ -177,18 +177,13 @@ CuratedLists readLists(const QString& folder)
 {
     CuratedLists lists;
     readSurnames(folder, lists);
-    lists.male = readChars(folder, QStringLiteral("male.txt"));
-    lists.female = readChars(folder, QStringLiteral("female.txt"));
     lists.unlucky = readChars(folder, QStringLiteral("unlucky.txt"));
     lists.allowed = readChars(folder, QStringLiteral("allowed.txt"));
     readGlosses(folder, lists);
     readElements(folder, lists);
 
     QStringList clashes;
-    collectClashes(lists.male, lists.female, QStringLiteral("is listed as both male and female"), clashes);
     collectClashes(lists.unlucky, lists.allowed, QStringLiteral("is listed as unlucky and as never unlucky"), clashes);
-    collectClashes(lists.unlucky, lists.male, QStringLiteral("is listed as unlucky and as a boy's name character"), clashes);
-    collectClashes(lists.unlucky, lists.female, QStringLiteral("is listed as unlucky and as a girl's name character"), clashes);
     if (!clashes.isEmpty()) {
         clashes.sort();
         throw Error(clashes.join(QLatin1Char('\n')));

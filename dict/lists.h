@@ -21,7 +21,6 @@ using CharMentions = QHash<char32_t, Mention>;
 struct CuratedLists {
     CharMentions surnames;                        // surnames.txt
     QHash<char32_t, QString> surnameReadings;     // "单(shàn)": the reading used as a surname
-    CharMentions male, female;                    // male.txt, female.txt
     CharMentions unlucky;                         // unlucky.txt
     CharMentions allowed;                         // allowed.txt: never unlucky
     QStringList glossWords;                       // unlucky-glosses.txt
@@ -36,8 +35,7 @@ struct CuratedLists {
 };
 
 inline const QStringList listFiles{
-    QStringLiteral("surnames.txt"),      QStringLiteral("male.txt"),
-    QStringLiteral("female.txt"),        QStringLiteral("unlucky.txt"),
+    QStringLiteral("surnames.txt"),      QStringLiteral("unlucky.txt"),
     QStringLiteral("allowed.txt"),       QStringLiteral("unlucky-glosses.txt"),
     QStringLiteral("element-chars.txt"), QStringLiteral("element-radicals.txt"),
     QStringLiteral("element-initials.txt"),
@@ -47,8 +45,9 @@ inline const QStringList elements{QStringLiteral("金"), QStringLiteral("木"), 
                                   QStringLiteral("火"), QStringLiteral("土")};
 
 // Reads every list from `folder`. A missing file, a line it cannot read, a
-// character listed as both male and female, as unlucky and as a good name
-// character, or given two elements raises dict::Error naming file and line.
+// character listed as unlucky and as never unlucky, or given two elements
+// raises dict::Error naming file and line. (The sex of name characters
+// comes with their grades: grades.h.)
 CuratedLists readLists(const QString& folder);
 
 } // namespace dict

@@ -19,11 +19,12 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: dictbuild [--unihan FOLDER] [--lists FOLDER] [--report FILE]\n"
+                 "usage: dictbuild [--unihan FOLDER] [--lists FOLDER] [--words FILE] [--report FILE]\n"
                  "                 [--poetry FOLDER [--opencc FOLDER]] OUTPUT\n"
                  "       dictbuild [--unihan FOLDER] --write-naming-strokes FILE\n"
                  "  --unihan  folder of the Unihan files (default " JIAMING_UNIHAN_DIR ")\n"
                  "  --lists   folder of the curated lists (default " JIAMING_DICT_LISTS ")\n"
+                 "  --words   the word list, jieba's dict.txt (default " JIAMING_WORDS_FILE ")\n"
                  "  --report  also write a table of every character and the rule behind each mark\n"
                  "  --poetry  also import the poems of this unpacked chinese-poetry package\n"
                  "  --opencc  folder of OpenCC's data (default " JIAMING_OPENCC_DIR ")\n"
@@ -36,7 +37,8 @@ void usage()
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    dict::Sources sources{QStringLiteral(JIAMING_UNIHAN_DIR), QStringLiteral(JIAMING_DICT_LISTS)};
+    dict::Sources sources{QStringLiteral(JIAMING_UNIHAN_DIR), QStringLiteral(JIAMING_DICT_LISTS),
+                          QStringLiteral(JIAMING_WORDS_FILE)};
     QString report;
     QString output;
     dict::PoetrySources poetry{QString(), QStringLiteral(JIAMING_OPENCC_DIR)};
@@ -49,6 +51,8 @@ int main(int argc, char* argv[])
             sources.unihanFolder = args.at(++i);
         else if (a == QLatin1String("--lists") && hasValue)
             sources.listFolder = args.at(++i);
+        else if (a == QLatin1String("--words") && hasValue)
+            sources.wordsFile = args.at(++i);
         else if (a == QLatin1String("--report") && hasValue)
             report = args.at(++i);
         else if (a == QLatin1String("--poetry") && hasValue)
@@ -101,15 +105,21 @@ int main(int argc, char* argv[])
         if (poetry.packageFolder.isEmpty())
             dict::writeDataFile(d, output);
         else
-            dict::writeDataFile(d, output, [&](db::Database& db) { poems = dict::importPoetry(db, poetry); });
+            dict::writeDataFile(d, output, [&](db::Database& db) {
+                poetry.dark = dict::darkCharacters(d);
+                poems = dict::importPoetry(db, poetry);
+                dict::writePoemPairs(db, d, poems.pairs);
+            });
         if (!report.isEmpty())
             dict::writeReport(d, report);
-        std::printf("dictbuild: %lld characters, %lld readings -> %s\n", qlonglong(d.notes.size()),
-                    qlonglong(d.rows.size()), qPrintable(output));
+        std::printf("dictbuild: %lld characters, %lld readings, %lld held pairs, %lld words -> %s\n",
+                    qlonglong(d.notes.size()), qlonglong(d.rows.size()), qlonglong(d.heldPairs.size()),
+                    qlonglong(d.words.size()), qPrintable(output));
         if (!poetry.packageFolder.isEmpty())
             std::printf("dictbuild: %d books, %d poems, %d lines (%d kept in traditional characters too), "
-                        "%d characters for names\n",
-                        poems.books, poems.poems, poems.lines, poems.originals, poems.characters);
+                        "%d characters for names (%d in a negative context), %lld pairs side by side\n",
+                        poems.books, poems.poems, poems.lines, poems.originals, poems.characters, poems.darkPlaces,
+                        qlonglong(poems.pairs.size()));
         if (d.naming.check.unchecked > 0)
             std::printf("dictbuild: %d naming stroke counts taken from the list unchecked: this Unihan has no "
                         "kRSKangXi (withdrawn in Unicode 15.1)\n",

@@ -316,7 +316,7 @@ public:
           line_(d.prepare(
               QStringLiteral("insert into tPoemLine(ID, Poem, Number, Text, Original) values(?, ?, ?, ?, ?)"))),
           char_(d.prepare(
-              QStringLiteral("insert into tPoemChar(Line, Pos, Word, IsFirst, IsLast) values(?, ?, ?, ?, ?)")))
+              QStringLiteral("insert into tPoemChar(Line, Pos, Word, IsFirst, IsLast, Dark) values(?, ?, ?, ?, ?, ?)")))
     {
         db::Statement words = d.prepare(QStringLiteral("select distinct Word from tWord"));
         while (words.step()) {
@@ -388,15 +388,34 @@ private:
                 first.insert(chars.at(pos), pos);
             last.insert(chars.at(pos), pos);
         }
+        // A place beside a negation or a character unfit for names is read
+        // in a negative context: 人而无仪 gives no name of 仪.
+        const auto isDark = [&](int pos) {
+            return (pos > 0 && sources_.dark.contains(chars.at(pos - 1)))
+                || (pos + 1 < chars.size() && sources_.dark.contains(chars.at(pos + 1)));
+        };
         for (int pos = 0; pos < chars.size(); ++pos) {
             const char32_t c = chars.at(pos);
             const bool isFirst = first.value(c, -1) == pos, isLast = last.value(c, -1) == pos;
             if (!isFirst && !isLast)
                 continue;
-            char_.bindAll({lineId, pos, QString::fromUcs4(&c, 1), isFirst, isLast});
+            const bool dark = isDark(pos);
+            char_.bindAll({lineId, pos, QString::fromUcs4(&c, 1), isFirst, isLast, dark});
             char_.run();
             ++counts.characters;
+            counts.darkPlaces += dark ? 1 : 0;
         }
+        // Pairs side by side, once a line.
+        QSet<QString> pairs;
+        for (int pos = 0; pos + 1 < chars.size(); ++pos) {
+            const char32_t a = chars.at(pos), b = chars.at(pos + 1);
+            if (!dictionary_.contains(a) || !dictionary_.contains(b) || sources_.dark.contains(a)
+                || sources_.dark.contains(b) || isDark(pos) || isDark(pos + 1))
+                continue;
+            pairs.insert(QString::fromUcs4(&a, 1) + QString::fromUcs4(&b, 1));
+        }
+        for (const QString& p : pairs)
+            ++counts.pairs[p];
     }
 
     const PoetrySources& sources_;

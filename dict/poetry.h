@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -30,6 +31,10 @@ const QList<PoetryBook>& poetryBooks();
 struct PoetrySources {
     QString packageFolder;   // the unpacked package (holds dist/)
     QString openccFolder;    // OpenCC's data: t2s.json and its dictionaries
+    // Characters that make their neighbours' context negative (a negation,
+    // a character unfit for names): a place beside one is "dark", and
+    // gives no name and no pair.
+    QSet<char32_t> dark = {};
 };
 
 // Traditional to simplified characters, by OpenCC's t2s conversion (phrases
@@ -77,6 +82,10 @@ struct PoetryCounts {
     int lines = 0;
     int characters = 0;   // rows of tPoemChar
     int originals = 0;    // lines whose original is kept
+    int darkPlaces = 0;   // rows of tPoemChar beside a dark character
+    // Two characters side by side in a line, neither beside a dark
+    // character: the pair -> how many lines hold it.
+    QHash<QString, int> pairs;
 };
 
 // Reads every book of poetryBooks() from the package folder and fills

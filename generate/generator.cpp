@@ -123,7 +123,7 @@ RunOutcome Generator::run(const RunRequest& request)
     if (!indexed)
         db_.execAside(QStringLiteral("drop index if exists ") + nameListIndex, keepPainting);
 
-    RunScorer scorer(db_, request.surname, request.surnamePy, request.sex, request.unluckyLeftOut);
+    RunScorer scorer(db_, request.surname, request.surnamePy, request.sex, request.unluckyLeftOut, request.birth);
     db_.exec(QStringLiteral("begin"));
 
     // The statement's text follows the first character (the shape of its

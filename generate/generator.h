@@ -65,6 +65,9 @@ struct RunRequest {
     QString surnamePy = {};
     analysis::Sex sex = analysis::Sex::None;
     bool unluckyLeftOut = false;
+    // The elements of the birth time the parent prefers and avoids (喜,
+    // 忌): the score's part 生辰. None chosen: no such part.
+    analysis::ElementPreference birth = {};
 };
 
 struct RunOutcome {

@@ -33,13 +33,15 @@ bool hasPoems(db::Database& db)
 const char* const kWords =
     "create temp table tPoemWord(Word text primary key, PY text, YD text, PY1 text, wuxing text, "
     "strokes integer, fnORln text, sex text, xiong text, level integer, freq integer, namechar integer, "
-    "commonness integer, sound integer, kxStrokes integer, Tone integer) without rowid";
+    "commonness integer, sound integer, kxStrokes integer, Tone integer, grade integer, namereading integer, "
+    "meaning text, lastonly integer) without rowid";
 QString wordSelection(const QString& filter)
 {
     return QStringLiteral("insert into temp.tPoemWord "
                           "select Word,coalesce(PY,''),coalesce(cast(YD as text),''),coalesce(PY1,''),"
                           "coalesce(wuxing,''),coalesce(strokes,''),coalesce(fnORln,''),coalesce(sex,''),"
-                          "coalesce(xiong,''),level,freq,namechar,commonness,sound,kxStrokes,coalesce(YD,0) "
+                          "coalesce(xiong,''),level,freq,namechar,commonness,sound,kxStrokes,coalesce(YD,0),"
+                          "grade,namereading,meaning,lastonly "
                           "from %1 where ID in (select min(ID) from %1 group by Word) ")
                .arg(db::names::tWord)
         + filter;
@@ -57,24 +59,26 @@ const char* const kSourcesOfBook =
 // character's values (a name's second character): a statement reads pairs
 // of places and looks nothing up per name. A name takes its first character
 // at that character's first place and its second at its last place after
-// it, so a line gives each name once.
+// it, so a line gives each name once. A place in a negative context (beside
+// a negation or a character of bad meaning: 人而无仪) gives nothing.
 const char* const kFirst =
     "create temp table tPoemFirst(Word text, Line integer, Pos integer, primary key(Word, Line, Pos)) without rowid";
 const char* const kFirstPlaces =
     "insert into temp.tPoemFirst select c.Word, c.Line, c.Pos from %1 c "
-    "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsFirst";
+    "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsFirst and not c.Dark";
 const char* const kLast =
     "create temp table tPoemLast(Line integer, Pos integer, Word text, PY text, YD text, PY1 text, wuxing text, "
     "strokes integer, fnORln text, sex text, xiong text, namechar integer, commonness integer, sound integer, "
-    "kxStrokes integer, Tone integer, primary key(Line, Pos)) without rowid";
+    "kxStrokes integer, Tone integer, grade integer, primary key(Line, Pos)) without rowid";
 const char* const kLastPlaces =
     "insert into temp.tPoemLast select c.Line, c.Pos, w.Word, w.PY, w.YD, w.PY1, w.wuxing, w.strokes, w.fnORln, "
-    "w.sex, w.xiong, w.namechar, w.commonness, w.sound, w.kxStrokes, w.Tone from %1 c "
-    "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsLast";
+    "w.sex, w.xiong, w.namechar, w.commonness, w.sound, w.kxStrokes, w.Tone, w.grade from %1 c "
+    "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsLast and not c.Dark";
 
 // The first characters, in the order of the list's index.
 const char* const kFirstCharacters =
-    "select Word, PY, YD, PY1, wuxing, strokes, fnORln, sex, xiong, level, freq, namechar, kxStrokes "
+    "select Word, PY, YD, PY1, wuxing, strokes, fnORln, sex, xiong, level, freq, namechar, kxStrokes, grade, "
+    "namereading, meaning, lastonly "
     "from temp.tPoemWord w where exists (select 1 from temp.tPoemFirst a where a.Word=w.Word) order by Word";
 
 // The columns as the other runs fill them: texts join, strokes and unlucky
@@ -82,28 +86,35 @@ const char* const kFirstCharacters =
 // first character). ?1 to ?9 are the first character's values; the second
 // character's columns carry tWord's names, so that the score's expression
 // (parameters from ?10) reads them as in the other runs (YD the tone as a
-// number, Tones the text the name joins).
+// number, Tones the text the name joins). One row a name: the lines that
+// give it are counted and listed, and the best of them (its two characters
+// closest together, then the earliest) is its source; bare columns of an
+// aggregate with one min() come from the row of that minimum.
 QString twoCharacters(const QString& score)
 {
     return QStringLiteral(
-               "insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,score) "
+               "insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,PoemCount,PoemLines,"
+               "score) "
                "select ?1||Word, ?2||PY, ?3||Tones, ?4||PY1, ?5||wuxing, ?6+strokes, ?7||fnORln, ?8||sex, ?9+xiong, "
-               "Line, chuchu, ")
+               "Line, chuchu||case when n>1 then '（共'||n||'句）' else '' end, n, lines, ")
                .arg(db::names::tName)
         + score
         + QStringLiteral(
                " from (select b.Word as Word, b.PY as PY, b.YD as Tones, b.Tone as YD, b.PY1 as PY1, b.wuxing as wuxing, "
                "b.strokes as strokes, b.fnORln as fnORln, b.sex as sex, b.xiong as xiong, b.namechar as namechar, "
-               "b.commonness as commonness, b.sound as sound, b.kxStrokes as kxStrokes, a.Line as Line, "
-               "s.chuchu as chuchu from temp.tPoemFirst a join temp.tPoemSource s on s.Line=a.Line "
-               "join temp.tPoemLast b on b.Line=a.Line and b.Pos>a.Pos where a.Word=?1)");
+               "b.commonness as commonness, b.sound as sound, b.kxStrokes as kxStrokes, b.grade as grade, a.Line as Line, "
+               "s.chuchu as chuchu, min((b.Pos-a.Pos)*16777216+a.Line) as best, count(*) as n, "
+               "group_concat(a.Line) as lines "
+               "from temp.tPoemFirst a join temp.tPoemSource s on s.Line=a.Line "
+               "join temp.tPoemLast b on b.Line=a.Line and b.Pos>a.Pos where a.Word=?1 group by b.Word)");
 }
 
 // ?10 is the name's score.
 const char* const kOneCharacter =
-    "insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,score) "
-    "select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, a.Line, s.chuchu, ?10 "
-    "from temp.tPoemFirst a join temp.tPoemSource s on s.Line=a.Line where a.Word=?1";
+    "insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong,PoemLine,chuchu,PoemCount,PoemLines,score) "
+    "select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, min(a.Line), s.chuchu||case when count(*)>1 then '（共'||count(*)||'句）' "
+    "else '' end, count(*), group_concat(a.Line), ?10 "
+    "from temp.tPoemFirst a join temp.tPoemSource s on s.Line=a.Line where a.Word=?1 group by a.Word";
 
 // A first character: its nine values for the name's columns, and what the
 // score needs of it.
@@ -128,6 +139,11 @@ QList<First> firstCharacters(db::Database& db)
         f.info.level = int(st.int64(9));
         f.info.frequency = int(st.int64(10));
         f.info.nameChar = st.int64(11) != 0;
+        f.info.grade = st.value(13).isNull() ? 1 : int(st.int64(13));
+        f.info.nameReading = st.value(14).isNull() || st.int64(14) != 0;
+        f.info.meaning = st.value(15).toString();
+        f.info.element = st.value(4).toString();
+        f.info.lastOnly = st.int64(16) != 0;
         out << f;
     }
     return out;
@@ -142,7 +158,7 @@ std::unique_ptr<RunScorer> scorerFor(db::Database& db, const PoetryRequest& requ
     if (request.surname.isEmpty())
         return nullptr;
     return std::make_unique<RunScorer>(db, request.surname, request.surnamePinyin, request.sex,
-                                       request.unluckyLeftOut);
+                                       request.unluckyLeftOut, request.birth);
 }
 
 } // namespace
@@ -330,11 +346,32 @@ PoemSource poemSource(db::Database& db, qint64 poemLine)
     return s;
 }
 
-int poemRowsOfName(db::Database& db, const QString& name)
+QList<qint64> poemLinesOf(const QString& stored)
 {
-    return db.scalar(QStringLiteral("select count(*) from %1 where Name=? and PoemLine is not null").arg(db::names::tName),
-                     {name})
-        .toInt();
+    QList<qint64> out;
+    for (const QString& part : stored.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (ok)
+            out << id;
+    }
+    return out;
+}
+
+QList<PoemSource> poemSourcesOf(db::Database& db, qint64 best, const QString& stored)
+{
+    QList<qint64> ids{best};
+    for (const qint64 id : poemLinesOf(stored)) {
+        if (!ids.contains(id))
+            ids << id;
+    }
+    QList<PoemSource> out;
+    for (const qint64 id : ids) {
+        const PoemSource s = poemSource(db, id);
+        if (s.found)
+            out << s;
+    }
+    return out;
 }
 
 QList<int> namePlaces(const QString& line, const QString& name)

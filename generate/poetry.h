@@ -18,9 +18,13 @@ namespace generate {
 // their source: PoemLine (the line, tPoemLine.ID) and chuchu (book and
 // title as the grid shows them, "诗经·关雎"). A name is made of one
 // character of a line, or of two characters of one line in their reading
-// order, and comes once from a line; made from several lines it has one row
-// per line. A character counts with its main reading (its first row of
-// tWord): what it reads in the poem is not known.
+// order. A name has one row, however many lines give it: PoemCount says
+// how many, PoemLines lists them (tPoemLine IDs, commas between), and
+// PoemLine is the best of them, its two characters closest together, whose
+// book and title chuchu shows ("诗经·关雎（共3句）"). A line where a
+// character of the name stands beside a negation or a character of bad
+// meaning (人而无仪) gives nothing. A character counts with its main reading
+// (its first row of tWord): what it reads in the poem is not known.
 
 // A book the data file holds, in the order they are offered.
 struct PoetryBook {
@@ -55,6 +59,7 @@ struct PoetryRequest {
     QString surnamePinyin;
     analysis::Sex sex = analysis::Sex::None;
     bool unluckyLeftOut = false;   // "去凶" is ticked: the score need not test for unlucky characters
+    analysis::ElementPreference birth = {};   // 喜 and 忌 of the birth time, for the part 生辰
 };
 
 struct PoetryOutcome {
@@ -106,9 +111,12 @@ struct PoemSource {
 };
 PoemSource poemSource(db::Database& db, qint64 poemLine);
 
-// How many names of the list (tName) are `name` from a poem: one for each
-// line that gives it.
-int poemRowsOfName(db::Database& db, const QString& name);
+// The lines of a poetry name as tName.PoemLines stores them.
+QList<qint64> poemLinesOf(const QString& stored);
+// The sources of a poetry name whose best line is `best` and whose lines
+// tName.PoemLines stores as `stored`: the best first, then the others in
+// the stored order; lines the data file lacks are left out.
+QList<PoemSource> poemSourcesOf(db::Database& db, qint64 best, const QString& stored);
 
 // Where the characters of `name` stand in `line`, in reading order (the
 // earliest such places), to highlight them; empty when the line does not

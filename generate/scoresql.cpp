@@ -73,11 +73,19 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
     }
 
     // Commonness and meaning of the first character: the same for every
-    // name of the statement.
+    // name of the statement; the second character's grade through a packed
+    // table of the five grades' points, none for a character of the other
+    // sex than the chosen one.
     const QString other = analysis::otherSexMark(run.sex);
-    QString total = p(analysis::commonnessPoints(first.level, first.frequency)
-                      + analysis::charMeaningPoints(first, run.sex))
-        + QStringLiteral("+commonness");
+    QList<int> grades;
+    for (int g = 0; g <= 4; ++g)
+        grades << analysis::gradePoints(g);
+    const QString gradeOf = QStringLiteral("((") + p(pack(grades)) + QStringLiteral(">>(grade*5))&31)");
+    QString total = p(analysis::commonnessPoints(first.level) + analysis::charMeaningPoints(first, run.sex))
+        + QStringLiteral("+commonness+")
+        + (other.isEmpty() ? gradeOf
+                           : QStringLiteral("case sex when ") + p(other) + QStringLiteral(" then 0 else ") + gradeOf
+                   + QStringLiteral(" end"));
 
     // Sound: the pairs of the surname with the first character cost the
     // same in every name; the tones by the second tone (the same for all in
@@ -137,7 +145,7 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
     // 0 for a character without a count.
     QList<int> wugePoints;
     for (int s = 0; s < wugeIntegers * entriesPerInteger; ++s)
-        wugePoints << (s >= 1 && s <= scoreMaxStrokes ? analysis::wugePoints(wuge(s)) : 0);
+        wugePoints << (s >= 1 && s <= scoreMaxStrokes ? analysis::wugePartPoints(wuge(s), run.sex) : 0);
     if (std::any_of(wugePoints.cbegin(), wugePoints.cend(), [](int points) { return points > 0; })) {
         total += QStringLiteral("+ifnull(((case %1/%2").arg(strokes).arg(entriesPerInteger);
         for (int i = 0; i < wugeIntegers; ++i)
@@ -147,18 +155,88 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
             + QStringLiteral("*%1))&31, 0)").arg(bitsPerEntry);
     }
 
-    // Meaning: a character names often use, or one of the other sex when
-    // a sex is chosen.
-    const QString nameChar = QStringLiteral("%1+%2*namechar")
-                                 .arg(analysis::plainCharPoints)
-                                 .arg(analysis::nameCharPoints - analysis::plainCharPoints);
-    if (other.isEmpty())
-        total += QLatin1Char('+') + nameChar;
-    else
-        total += QStringLiteral("+case sex when ") + p(other) + QStringLiteral(" then 0 else ") + nameChar
-            + QStringLiteral(" end");
+    // The pairs held down with this surname and first character.
+    const QString surnameText = [&] {
+        QString t;
+        for (const analysis::CharInfo& c : run.surname)
+            t += c.word;
+        return t;
+    }();
+    QStringList held = run.badSounds ? run.badSounds->heldSeconds(surnameText, f.word) : QStringList();
+    if (run.badSounds) {
+        for (const QString& x : run.badSounds->wordsAfter(f.word)) {
+            if (run.badSounds->word(f.word + x).count >= analysis::wordCapCount && !held.contains(x))
+                held << x;
+        }
+    }
 
-    // The caps: a bad-sounding reading, an unlucky character.
+    // 搭配: the pair of the two given characters (analysis::pairKind). A
+    // boy's character with a girl's first; then the words the first
+    // character starts: a word of good meaning earns the most when both
+    // characters are of good grade, an everyday word nothing.
+    QStringList good, everyday;
+    if (run.badSounds) {
+        for (const QString& x : run.badSounds->wordsAfter(f.word)) {
+            const analysis::KnownWord w = run.badSounds->word(f.word + x);
+            if (analysis::isWordOfMeaning(w))
+                good << x;
+            if (analysis::isEverydayWord(w))
+                everyday << x;
+        }
+    }
+    const auto inList = [&](const QStringList& words) {
+        QStringList places;
+        for (const QString& x : words)
+            places << p(x);
+        return QStringLiteral("Word in (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
+    };
+    QString pair;
+    // After a character names put last every pair is odd: the part is 0,
+    // and the lists need no parameters.
+    if (first.lastOnly) {
+        good.clear();
+        everyday.clear();
+    }
+    // A pair held down earns nothing for its pairing, whatever its kind.
+    const QStringList listed = run.badSounds ? run.badSounds->heldSeconds(surnameText, f.word) : QStringList();
+    if (!listed.isEmpty() && !first.lastOnly)
+        pair += QStringLiteral(" when ") + inList(listed) + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
+    if (!first.sex.isEmpty() && !first.lastOnly)
+        pair += QStringLiteral(" when sex=") + p(first.sex == QStringLiteral("男") ? QStringLiteral("女") : QStringLiteral("男"))
+            + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
+    if (first.grade >= analysis::pairWordGrade && !good.isEmpty())
+        pair += QStringLiteral(" when ") + inList(good) + QStringLiteral(" and grade>=%1 then %2")
+                                                              .arg(analysis::pairWordGrade)
+                                                              .arg(analysis::pairWordPoints);
+    if (!everyday.isEmpty())
+        pair += QStringLiteral(" when ") + inList(everyday) + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
+    if (first.lastOnly)
+        total += QStringLiteral("+%1").arg(analysis::pairOddPoints);
+    else
+        total += pair.isEmpty() ? QStringLiteral("+%1").arg(analysis::pairPlainPoints)
+                            : QStringLiteral("+case") + pair + QStringLiteral(" else %1 end").arg(analysis::pairPlainPoints);
+
+    // 生辰: the points of the first character's element with each element
+    // the second may bring, and the other parts nine tenths.
+    if (!run.birth.isEmpty()) {
+        analysis::CharInfo second;
+        QString byElement = QStringLiteral("case wuxing");
+        for (const analysis::Element e : analysis::allElements) {
+            second.element = analysis::elementChar(e);
+            byElement += QStringLiteral(" when '%1' then ").arg(second.element)
+                + QString::number(analysis::birthPoints({first, second}, run.birth));
+        }
+        second.element.clear();
+        byElement += QStringLiteral(" else ") + QString::number(analysis::birthPoints({first, second}, run.birth))
+            + QStringLiteral(" end");
+        total = QStringLiteral("max(0, (") + total + QStringLiteral(")*9/10+") + byElement + QLatin1Char(')');
+    }
+
+    // The caps: a bad-sounding reading, an unlucky character, a pair held
+    // down (as low as an unlucky character).
+    static_assert(analysis::pairCap == analysis::unluckyCap, "one cap for an unlucky character and a held pair");
+    if (!run.birth.isEmpty())
+        total = QStringLiteral("min(100, %1)").arg(total);
     const auto capped = [&](int limit) { return QStringLiteral("min(%1, %2)").arg(limit).arg(total); };
     QString badSecond;
     if (!badSeconds.isEmpty() && cap != analysis::homophoneCap) {
@@ -167,6 +245,14 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
             places << p(analysis::soundCode(x));
         badSecond = QStringLiteral("sound in (") + places.join(QLatin1Char(',')) + QLatin1Char(')');
     }
+    // (Only a statement without a cap of its own tests for them: its
+    // parameters are made only where they are used.)
+    QStringList lowConditions;
+    if (cap == 100 && !run.unluckyLeftOut)
+        lowConditions << QStringLiteral("xiong='1'");
+    if (cap == 100 && !held.isEmpty())
+        lowConditions << inList(held);
+    const QString low = lowConditions.join(QStringLiteral(" or "));
     StatementScore s;
     if (cap == analysis::homophoneCap)
         s.expression = capped(analysis::homophoneCap);
@@ -176,16 +262,16 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
         s.expression = QStringLiteral("case when ") + badSecond + QStringLiteral(" then ")
             + capped(analysis::homophoneCap) + QStringLiteral(" else ") + capped(analysis::unluckyCap)
             + QStringLiteral(" end");
-    else if (run.unluckyLeftOut && badSecond.isEmpty())
+    else if (low.isEmpty() && badSecond.isEmpty())
         s.expression = total;
     else
         s.expression = QStringLiteral("case ")
             + (badSecond.isEmpty() ? QString()
                                    : QStringLiteral("when ") + badSecond + QStringLiteral(" then ")
                                          + capped(analysis::homophoneCap) + QLatin1Char(' '))
-            + (run.unluckyLeftOut ? QString()
-                                  : QStringLiteral("when xiong='1' then ") + capped(analysis::unluckyCap)
-                                        + QLatin1Char(' '))
+            + (low.isEmpty() ? QString()
+                             : QStringLiteral("when ") + low + QStringLiteral(" then ") + capped(analysis::unluckyCap)
+                                   + QLatin1Char(' '))
             + QStringLiteral("else ") + total + QStringLiteral(" end");
     s.values = p.values;
     return s;
@@ -230,9 +316,10 @@ WugeBySecondStrokes wugeFor(const QList<int>& surnameStrokes, int firstStrokes, 
 }
 
 RunScorer::RunScorer(db::Database& db, const QString& surname, const QString& surnamePy, analysis::Sex sex,
-                     bool unluckyLeftOut)
-    : bad_(analysis::BadSounds::load(db)), strokes_(db)
+                     bool unluckyLeftOut, analysis::ElementPreference birth)
+    : bad_(analysis::ScoreLists::load(db)), strokes_(db)
 {
+    run_.birth = birth;
     run_.surname = analysis::lookUpName(db, surname, surnamePy);
     run_.sex = sex;
     run_.badSounds = &bad_;
@@ -276,7 +363,7 @@ analysis::WugeClasses RunScorer::classesOf(const QList<analysis::CharInfo>& give
 
 analysis::Score RunScorer::score(const QList<analysis::CharInfo>& given)
 {
-    return analysis::scoreName({run_.surname, given, classesOf(given), run_.sex}, bad_);
+    return analysis::scoreName({run_.surname, given, classesOf(given), run_.sex, run_.birth}, bad_);
 }
 
 } // namespace generate

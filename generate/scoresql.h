@@ -17,16 +17,21 @@ namespace generate {
 // everything that depends on them alone is worked out here once per
 // statement and bound; the expression adds, for every second character,
 // what its columns of tWord (precomputed when the dictionary is built:
-// commonness, sound) bring. The result equals analysis::scoreName for
+// grade, commonness, sound, sex, wuxing) bring, and looks the second
+// character up in the few short lists the first one makes (the words it
+// starts, the pairs held down). The result equals analysis::scoreName for
 // every name.
 
 // What a run's scores depend on besides the characters.
 struct ScoreRun {
     QList<analysis::CharInfo> surname;   // one or two characters, with their readings
     analysis::Sex sex = analysis::Sex::None;
-    const analysis::BadSounds* badSounds = nullptr;   // must outlive the run
+    const analysis::ScoreLists* badSounds = nullptr;   // the score's lists; must outlive the run
     bool unluckyLeftOut = false;   // the run keeps only characters whose xiong is "0" ("去凶")
     QString strokeColumn = QStringLiteral("strokes");   // the counts the 五格 analysis uses
+    // The elements chosen for the birth time (喜, 忌): none chosen leaves
+    // the part 生辰 out. This is where a run takes them.
+    analysis::ElementPreference birth = {};
 };
 
 // The 五格 and 三才 classes of the full name whose second given-name
@@ -79,12 +84,12 @@ class RunScorer {
 public:
     // The surname as the run looked it up (the profile's Word and PY).
     RunScorer(db::Database& db, const QString& surname, const QString& surnamePy, analysis::Sex sex,
-              bool unluckyLeftOut);
+              bool unluckyLeftOut, analysis::ElementPreference birth = {});
     RunScorer(const RunScorer&) = delete;
     RunScorer& operator=(const RunScorer&) = delete;
 
     const ScoreRun& run() const { return run_; }
-    const analysis::BadSounds& badSounds() const { return bad_; }
+    const analysis::ScoreLists& badSounds() const { return bad_; }
 
     // The 五格 classes of the names that begin with `first`.
     WugeBySecondStrokes wugeFor(const analysis::CharInfo& first);
@@ -98,7 +103,7 @@ private:
     int namingStrokes(const QString& word);   // 0 when the dictionary has none
     analysis::WugeClasses classesOf(const QList<analysis::CharInfo>& given);
 
-    analysis::BadSounds bad_;
+    analysis::ScoreLists bad_;
     ScoreRun run_;
     analysis::StrokeTable strokes_;
     std::optional<analysis::WuGeTables> tables_;

@@ -17,10 +17,11 @@ using analysis::Sex;
 
 namespace {
 
-// "明:ming:2" is 明 read míng; then optionally its level and kFrequency
-// ("淼:miao:3:3:0"), "凶" for an unlucky character, "男" or "女" for its
-// sex, "少" for a character that names seldom use. A character without
-// level and frequency is of level one, frequency 3.
+// "明:ming:2" is 明 read míng, of grade 4; then optionally "g0" … "g3"
+// for another grade, "L2"/"L3" for its level, "凶" for an unlucky
+// character, "男" or "女" for its sex, "误" for a reading names do not use
+// (it then counts as grade 1 at most, as the dictionary writes it), and an
+// element 金 木 水 火 土 (default 木).
 CharInfo charOf(const QString& spec)
 {
     const QStringList f = spec.split(QLatin1Char(':'));
@@ -30,22 +31,27 @@ CharInfo charOf(const QString& spec)
     c.tone = f.value(2).toInt();
     c.level = 1;
     c.frequency = 3;
-    c.nameChar = true;
-    QList<int> numbers;
+    c.grade = 4;
+    c.element = QStringLiteral("木");
     for (const QString& x : f.mid(3)) {
         if (x == QStringLiteral("凶"))
             c.unlucky = true;
-        else if (x == QStringLiteral("少"))
-            c.nameChar = false;
         else if (x == QStringLiteral("男") || x == QStringLiteral("女"))
             c.sex = x;
-        else
-            numbers << x.toInt();
+        else if (x == QStringLiteral("误"))
+            c.nameReading = false;
+        else if (QStringLiteral("金木水火土").contains(x) && x.size() == 1)
+            c.element = x;
+        else if (x == QStringLiteral("末"))
+            c.lastOnly = true;
+        else if (x.startsWith(QLatin1Char('g')))
+            c.grade = x.mid(1).toInt();
+        else if (x.startsWith(QLatin1Char('L')))
+            c.level = x.mid(1).toInt();
     }
-    if (numbers.size() == 2) {
-        c.level = numbers.at(0);
-        c.frequency = numbers.at(1);
-    }
+    if (!c.nameReading)
+        c.grade = std::min(c.grade, 1);
+    c.nameChar = c.grade >= 3;
     return c;
 }
 
@@ -57,18 +63,8 @@ QList<CharInfo> charsOf(const QString& specs)
     return out;
 }
 
-Luck luckOf(const QString& name)
-{
-    if (name == QStringLiteral("大吉"))
-        return Luck::DaJi;
-    if (name == QStringLiteral("半吉"))
-        return Luck::BanJi;
-    if (name == QStringLiteral("凶"))
-        return Luck::Xiong;
-    return Luck::Ji;
-}
-
-// A few words of the kind the list holds.
+// A few words of the kind the lists hold: words of bad meaning by sound,
+// pairs held down, and words of the word list and of the poems.
 analysis::BadSounds testWords()
 {
     analysis::BadSounds b;
@@ -78,6 +74,17 @@ analysis::BadSounds testWords()
                                                                         {"fan tong", "饭桶"},
                                                                         {"qin shou", "禽兽"}})
         b.add({reading, word, QStringLiteral("测试"), QStringLiteral("听起来像「%1」").arg(word)});
+    b.addHeldPair({QString(), QStringLiteral("不治"), QStringLiteral("字面"), QStringLiteral("不能医治")});
+    b.addHeldPair({QString(), QStringLiteral("杨花"), QStringLiteral("字面"), QStringLiteral("水性杨花")});
+    b.addHeldPair({QStringLiteral("潘"), QStringLiteral("婷"), QStringLiteral("品牌"), QStringLiteral("洗发水")});
+    b.addWord(QStringLiteral("浩然"), {38, QStringLiteral("a"), 1});
+    b.addWord(QStringLiteral("雨泽"), {12, QStringLiteral("n"), 0});
+    b.addWord(QStringLiteral("明月"), {358, QStringLiteral("t"), 68});
+    b.addWord(QStringLiteral("发展"), {68664, QStringLiteral("vn"), 0});
+    b.addWord(QStringLiteral("清洁"), {1098, QStringLiteral("a"), 0});
+    b.addWord(QStringLiteral("翔安"), {3, QStringLiteral("ns"), 0});
+    b.addWord(QStringLiteral("然心"), {0, QString(), 1});
+    b.addWord(QStringLiteral("欣然"), {286, QStringLiteral("d"), 0});
     return b;
 }
 
@@ -90,6 +97,8 @@ const analysis::ScorePart& part(const analysis::Score& s, const QString& title)
     qFatal("no part %s", qPrintable(title));
 }
 
+constexpr int noPart = -100;
+
 } // namespace
 
 class TestScore : public QObject {
@@ -99,8 +108,12 @@ private slots:
     void syllables();
     void commonness_data();
     void commonness();
+    void order_data();
+    void order();
     void parts_data();
     void parts();
+    void birth_data();
+    void birth();
     void homophones_data();
     void homophones();
     void lines();
@@ -156,136 +169,114 @@ void TestScore::syllables()
 void TestScore::commonness_data()
 {
     QTest::addColumn<int>("level");
-    QTest::addColumn<int>("frequency");
     QTest::addColumn<int>("points");
-    QTest::newRow("level 1, most frequent") << 1 << 1 << 15;
-    QTest::newRow("level 1, frequency 3") << 1 << 3 << 15;
-    QTest::newRow("level 1, frequency 4") << 1 << 4 << 14;
-    QTest::newRow("level 1, frequency 5") << 1 << 5 << 13;
-    QTest::newRow("level 1, no frequency") << 1 << 0 << 12;
-    QTest::newRow("level 2, frequency 2") << 2 << 2 << 9;
-    QTest::newRow("level 2, frequency 5") << 2 << 5 << 8;
-    QTest::newRow("level 2, no frequency") << 2 << 0 << 7;
-    QTest::newRow("level 3, frequency 5") << 3 << 5 << 3;
-    QTest::newRow("level 3, no frequency") << 3 << 0 << 1;
-    QTest::newRow("no level counts as 3") << 0 << 0 << 1;
+    QTest::newRow("level 1") << 1 << 5;
+    QTest::newRow("level 2") << 2 << 4;
+    QTest::newRow("level 3: many people cannot read it") << 3 << 1;
+    QTest::newRow("no level counts as 3") << 0 << 1;
 }
 
 void TestScore::commonness()
 {
     QFETCH(int, level);
-    QFETCH(int, frequency);
     QFETCH(int, points);
-    QCOMPARE(analysis::commonnessPoints(level, frequency), points);
+    QCOMPARE(analysis::commonnessPoints(level), points);
 }
 
-// Without a word of bad meaning: the four parts, the total, and what the
-// lines say. 五格三才 is 25 (five times 吉) unless the row gives classes.
+// Names in the order a parent expects: the first of each row scores
+// above the second, with the same surname and tones as far as they go.
+void TestScore::order_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("better");
+    QTest::addColumn<QString>("worse");
+    QTest::addColumn<int>("sex");
+
+    const int none = int(Sex::None), boy = int(Sex::Boy), girl = int(Sex::Girl);
+    QTest::newRow("张思远 above 张思不") << "张:zhang:1" << "思:si:1 远:yuan:3" << "思:si:1 不:bu:4:g0:凶" << none;
+    QTest::newRow("林雨霜 above 林吗飘") << "林:lin:2" << "雨:yu:3 霜:shuang:1:g3" << "吗:ma:0:g0:凶 飘:piao:1:g3" << none;
+    QTest::newRow("欧阳明哲 above 欧阳不治")
+        << "欧:ou:1 阳:yang:2" << "明:ming:2 哲:zhe:2" << "不:bu:4:g2 治:zhi:4:g2" << none;
+    QTest::newRow("林雨霜 above 林杨花") << "林:lin:2" << "雨:yu:3 霜:shuang:1:g3" << "杨:yang:2:g3 花:hua:1:g3" << none;
+    QTest::newRow("a name reading above another reading: 创 chuàng")
+        << "张:zhang:1" << "博:bo:2 创:chuang:4:g2" << "博:bo:2 创:chuang:1:g2:误" << none;
+    QTest::newRow("丽 lì above 丽 lí") << "李:li:3" << "丽:li:4:g3 华:hua:2:g3" << "丽:li:2:g3:误 华:hua:2:g3" << none;
+    QTest::newRow("name characters above everyday ones: 张梓涵, 张则为")
+        << "张:zhang:1" << "梓:zi:3 涵:han:2" << "则:ze:2:g1 为:wei:2:g1" << none;
+    QTest::newRow("a word of meaning above two characters side by side: 王浩然, 王浩晴")
+        << "王:wang:2" << "浩:hao:4:男 然:ran:2" << "浩:hao:4:男 晴:qing:2" << none;
+    QTest::newRow("a word of the poems: 李明月, 李明晴") << "李:li:3" << "明:ming:2 月:yue:4" << "明:ming:2 晴:qing:2" << none;
+    QTest::newRow("a boy's and a girl's character side by side: 王浩然, 王浩婷")
+        << "王:wang:2" << "浩:hao:4:男 然:ran:2" << "浩:hao:4:男 婷:ting:2:女" << none;
+    QTest::newRow("an everyday word earns nothing: 陈雨泽, 陈发展")
+        << "陈:chen:2" << "雨:yu:3 泽:ze:2" << "发:fa:1:g3 展:zhan:3:g3" << none;
+    QTest::newRow("a word above its characters reversed: 张欣然, 张然欣")
+        << "张:zhang:1" << "欣:xin:1 然:ran:2:末" << "然:ran:2:末 欣:xin:1" << none;
+    QTest::newRow("a rare character costs: 张嘉怡, 张嘉婳")
+        << "张:zhang:1" << "嘉:jia:1 怡:yi:2" << "嘉:jia:1 婳:hua:2:L3" << none;
+    QTest::newRow("a brand with this surname: 李婷, 潘婷") << "李:li:3" << "婷:ting:2:女" << "婷:ting:2:女" << none;
+    QTest::newRow("a boy: no girl's character") << "李:li:3" << "明:ming:2 轩:xuan:1:男" << "明:ming:2 婷:ting:2:女" << boy;
+    QTest::newRow("a girl: no boy's character") << "李:li:3" << "明:ming:2 婷:ting:2:女" << "明:ming:2 轩:xuan:1:男" << girl;
+}
+
+void TestScore::order()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, better);
+    QFETCH(QString, worse);
+    QFETCH(int, sex);
+    const analysis::BadSounds words = testWords();
+    // 潘婷 is the one row with another surname for the worse name.
+    const QString worseSurname = QString::fromLatin1(QTest::currentDataTag()).contains(QStringLiteral("brand"))
+        ? QStringLiteral("潘:pan:1")
+        : surname;
+    const analysis::Score a = analysis::scoreName({charsOf(surname), charsOf(better), {}, Sex(sex)}, words);
+    const analysis::Score b = analysis::scoreName({charsOf(worseSurname), charsOf(worse), {}, Sex(sex)}, words);
+    QVERIFY2(a.total > b.total, qPrintable(a.lines().join(QLatin1Char('\n')) + QStringLiteral("\n--\n")
+                                           + b.lines().join(QLatin1Char('\n'))));
+}
+
+// The parts a rule decides, each on its own: the grades in 字义, the kind
+// of pair in 搭配, a listed pair's cap, the 五格 of a number too harsh for
+// a girl, and the part 生辰.
 void TestScore::parts_data()
 {
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("given");
-    QTest::addColumn<int>("sex");       // Sex
-    QTest::addColumn<QString>("wuge");  // 人格,地格,外格,总格,三才; empty: all 吉
-    QTest::addColumn<int>("common");
-    QTest::addColumn<int>("sound");
-    QTest::addColumn<int>("meaning");
-    QTest::addColumn<int>("total");
-    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<int>("sex");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("says");
 
     const int none = int(Sex::None), boy = int(Sex::Boy), girl = int(Sex::Girl);
-    // Tones.
-    QTest::newRow("3-2-2: level and oblique mixed")
-        << "李:li:3" << "明:ming:2 华:hua:2" << none << "" << 30 << 30 << 10 << 95 << QStringList{"平仄相间"};
-    QTest::newRow("2-2-2: three second tones")
-        << "王:wang:2" << "明:ming:2 华:hua:2" << none << "" << 30 << 18 << 10 << 83
-        << QStringList{"「王」「明」「华」连续三个第二声"};
-    QTest::newRow("3-3-3: three third tones")
-        << "李:li:3" << "美:mei:3 好:hao:3" << none << "" << 30 << 18 << 10 << 83
-        << QStringList{"连续三个第三声，连读要变调"};
-    QTest::newRow("1-2-2: all level tones")
-        << "张:zhang:1" << "明:ming:2 华:hua:2" << none << "" << 30 << 24 << 10 << 89 << QStringList{"全是平声"};
-    QTest::newRow("3-4-3: all oblique tones")
-        << "李:li:3" << "建:jian:4 伟:wei:3" << none << "" << 30 << 24 << 10 << 89 << QStringList{"全是仄声"};
-    QTest::newRow("neutral tone counts as oblique")
-        << "李:li:3" << "的:de:0 建:jian:4" << none << "" << 30 << 24 << 10 << 89 << QStringList{"全是仄声"};
-    // Neighbours.
-    QTest::newRow("same initial zh")
-        << "张:zhang:1" << "志:zhi:4 明:ming:2" << none << "" << 30 << 25 << 10 << 90
-        << QStringList{"「张」「志」声母相同（zh）"};
-    QTest::newRow("same final ang, two level tones")
-        << "张:zhang:1" << "芳:fang:1" << none << "" << 30 << 19 << 10 << 84
-        << QStringList{"「张」「芳」韵母相同（ang）", "全是平声"};
-    QTest::newRow("yang and jiang rhyme")
-        << "杨:yang:2" << "江:jiang:1" << none << "" << 30 << 19 << 10 << 84 << QStringList{"韵母相同（iang）"};
-    QTest::newRow("y is no initial: yang yong")
-        << "杨:yang:2" << "勇:yong:3" << none << "" << 30 << 30 << 10 << 95 << QStringList{"平仄相间"};
-    QTest::newRow("same syllable side by side")
-        << "李:li:3" << "丽:li:4 华:hua:2" << none << "" << 30 << 20 << 10 << 85
-        << QStringList{"「李」「丽」同音（li），读来重复"};
-    QTest::newRow("same syllable apart")
-        << "李:li:3" << "明:ming:2 莉:li:4" << none << "" << 30 << 25 << 10 << 90
-        << QStringList{"「李」「莉」同音（li），名字里重复"};
-    QTest::newRow("doubled name is no repeat")
-        << "王:wang:2" << "婷:ting:2 婷:ting:2" << none << "" << 30 << 18 << 10 << 83 << QStringList{"连续三个第二声"};
-    QTest::newRow("two characters of one sound are a repeat")
-        << "王:wang:2" << "婷:ting:2 亭:ting:2" << none << "" << 30 << 8 << 10 << 73
-        << QStringList{"「婷」「亭」同音（ting）", "连续三个第二声"};
-    QTest::newRow("the surname again")
-        << "张:zhang:1" << "张:zhang:1" << none << "" << 30 << 14 << 10 << 79 << QStringList{"「张」「张」同音"};
-    QTest::newRow("doubled name of the surname's character")
-        << "王:wang:2" << "王:wang:2 王:wang:2" << none << "" << 30 << 3 << 10 << 68 << QStringList{"名字里重复"};
-    QTest::newRow("sound never below 0")
-        << "王:wang:2" << "旺:wang:2 望:wang:2" << none << "" << 30 << 0 << 10 << 65 << QStringList{"「旺」「望」同音"};
-    // Compound surnames.
-    QTest::newRow("compound surname, one character")
-        << "欧:ou:1 阳:yang:2" << "修:xiu:1" << none << "" << 30 << 24 << 10 << 89 << QStringList{"全是平声"};
-    QTest::newRow("compound surname, two characters")
-        << "司:si:1 马:ma:3" << "光:guang:1 明:ming:2" << none << "" << 30 << 30 << 10 << 95 << QStringList{"平仄相间"};
-    QTest::newRow("compound surname, three fourth tones and a rhyme")
-        << "端:duan:1 木:mu:4" << "易:yi:4 莉:li:4" << none << "" << 30 << 13 << 10 << 78
-        << QStringList{"「木」「易」「莉」连续三个第四声", "「易」「莉」韵母相同（i）"};
-    QTest::newRow("zi and li do not rhyme")
-        << "李:li:3" << "子:zi:3 华:hua:2" << none << "" << 30 << 30 << 10 << 95 << QStringList{"平仄相间"};
-    QTest::newRow("zi and shi rhyme")
-        << "王:wang:2" << "子:zi:3 诗:shi:1" << none << "" << 30 << 25 << 10 << 90 << QStringList{"「子」「诗」韵母相同（i）"};
-    // Commonness.
-    QTest::newRow("level three and level two")
-        << "张:zhang:1" << "淼:miao:3:3:0 鑫:xin:1:2:5" << none << "" << 9 << 30 << 10 << 74
-        << QStringList{"「淼」生僻（三级字）", "「鑫」次常用（二级字）"};
-    QTest::newRow("one character counts twice")
-        << "张:zhang:1" << "垚:yao:2:3:0" << none << "" << 2 << 24 << 10 << 61 << QStringList{"「垚」生僻"};
-    // Marks.
-    QTest::newRow("unlucky character: at most 20")
-        << "张:zhang:1" << "死:si:3:凶 明:ming:2" << none << "" << 30 << 30 << 10 << 20
-        << QStringList{"「死」是凶字或不雅的字"};
-    QTest::newRow("no sex chosen: marks weigh nothing")
-        << "李:li:3" << "婷:ting:2:女 强:qiang:2:男" << none << "" << 30 << 30 << 10 << 95 << QStringList{"未选男孩女孩"};
-    QTest::newRow("boy with a girl's character")
-        << "李:li:3" << "婷:ting:2:女 强:qiang:2:男" << boy << "" << 30 << 30 << 5 << 90
-        << QStringList{"「婷」多用于女孩的名字"};
-    QTest::newRow("girl with a boy's character")
-        << "李:li:3" << "婷:ting:2:女 强:qiang:2:男" << girl << "" << 30 << 30 << 5 << 90
-        << QStringList{"「强」多用于男孩的名字"};
-    QTest::newRow("boy with two girls' characters")
-        << "李:li:3" << "婷:ting:2:女 娜:na:4:女" << boy << "" << 30 << 30 << 0 << 85 << QStringList{"「婷」「娜」"};
-    QTest::newRow("girl's characters for a girl")
-        << "李:li:3" << "婷:ting:2:女 娜:na:4:女" << girl << "" << 30 << 30 << 10 << 95
-        << QStringList{"「婷」「娜」是名字常用的字"};
-    QTest::newRow("a character names seldom use")
-        << "李:li:3" << "吧:ba:0:少 明:ming:2" << none << "" << 30 << 30 << 7 << 92
-        << QStringList{"「明」是名字常用的字", "「吧」在名字里少见"};
-    QTest::newRow("one character names seldom use counts twice")
-        << "张:zhang:1" << "吧:ba:0:少" << none << "" << 30 << 30 << 4 << 89 << QStringList{"「吧」在名字里少见"};
-    QTest::newRow("a boy: a seldom character beats a girl's")
-        << "李:li:3" << "吧:ba:0:少 婷:ting:2:女" << boy << "" << 30 << 30 << 2 << 87 << QStringList{"「婷」多用于女孩"};
-    // 五格 and 三才: 6 + 5 + 3 + 0 + 6.
-    QTest::newRow("五格 classes")
-        << "李:li:3" << "明:ming:2 华:hua:2" << none << "大吉,吉,半吉,凶,大吉" << 30 << 30 << 10 << 90
-        << QStringList{"人格大吉，地格吉，外格半吉，总格凶；三才大吉"};
-    QTest::newRow("五格 not known: no points")
-        << "李:li:3" << "明:ming:2 华:hua:2" << none << "?" << 30 << 30 << 10 << 70
-        << QStringList{"五格三才 0/30：算不出五格"};
+    QTest::newRow("字义: grades 4 and 2") << "李:li:3" << "明:ming:2 山:shan:1:g2" << none << "字义" << 30 << "「山」可用";
+    QTest::newRow("字义: a one-character name counts twice") << "李:li:3" << "山:shan:1:g2" << none << "字义" << 20 << "";
+    QTest::newRow("字义: a reading names do not use") << "李:li:3" << "明:ming:2 和:he:4:误" << none << "字义" << 24
+                                                    << "「和」名字里不读 he";
+    QTest::newRow("字义: the other sex's character") << "李:li:3" << "明:ming:2 婷:ting:2:女" << boy << "字义" << 20
+                                                   << "「婷」多用于女孩的名字";
+    QTest::newRow("搭配: a word") << "王:wang:2" << "浩:hao:4 然:ran:2" << none << "搭配" << 15 << "「浩然」是个词";
+    QTest::newRow("搭配: a word of the poems, however common")
+        << "李:li:3" << "明:ming:2 月:yue:4" << none << "搭配" << 15 << "在诗词里连用（68 句）";
+    QTest::newRow("搭配: a word, but a character of grade 2") << "王:wang:2" << "浩:hao:4:g2 然:ran:2" << none << "搭配"
+                                                          << 6 << "没有特别的搭配";
+    QTest::newRow("搭配: everyday word") << "陈:chen:2" << "清:qing:1 洁:jie:2" << none << "搭配" << 0
+                                     << "「清洁」是很常用的词，读来不像名字，评分不超过 20";
+    QTest::newRow("搭配: a boy's and a girl's character")
+        << "王:wang:2" << "浩:hao:4:男 婷:ting:2:女" << none << "搭配" << 0 << "放在一起别扭";
+    QTest::newRow("搭配: a pair held down") << "欧:ou:1 阳:yang:2" << "不:bu:4:g2 治:zhi:4:g2" << none << "搭配" << 0
+                                          << "「不治」字面意思不好（不能医治），评分不超过 20";
+    QTest::newRow("搭配: a place name is no word of meaning") << "张:zhang:1" << "翔:xiang:2 安:an:1" << none << "搭配"
+                                                          << 6 << "没有特别的搭配";
+    QTest::newRow("搭配: once side by side in the poems is no word")
+        << "张:zhang:1" << "然:ran:2 心:xin:1" << none << "搭配" << 6 << "没有特别的搭配";
+    QTest::newRow("搭配: one character") << "李:li:3" << "明:ming:2" << none << "搭配" << 6 << "单字名";
+    QTest::newRow("搭配: a character names put last, first") << "张:zhang:1" << "然:ran:2:末 心:xin:1" << none << "搭配" << 0
+                                                       << "「然」一般放在名字末尾";
+    QTest::newRow("五格: no sex chosen") << "李:li:3" << "明:ming:2 华:hua:2" << none << "五格三才" << 9 << "";
+    QTest::newRow("五格: a girl and 女子嫌过刚") << "李:li:3" << "明:ming:2 华:hua:2" << girl << "五格三才" << 8
+                                            << "女子嫌过刚";
+    QTest::newRow("五格: a boy, the same number") << "李:li:3" << "明:ming:2 华:hua:2" << boy << "五格三才" << 9 << "";
 }
 
 void TestScore::parts()
@@ -293,29 +284,76 @@ void TestScore::parts()
     QFETCH(QString, surname);
     QFETCH(QString, given);
     QFETCH(int, sex);
-    QFETCH(QString, wuge);
-    QFETCH(int, common);
-    QFETCH(int, sound);
-    QFETCH(int, meaning);
-    QFETCH(int, total);
-    QFETCH(QStringList, says);
+    QFETCH(QString, title);
+    QFETCH(int, points);
+    QFETCH(QString, says);
 
+    // 人格 大吉 and too harsh for a girl, the others 吉: 6 + 5 + 5 + 5 + 5 =
+    // 26 of 30, a third of it 9 rounded; for a girl 人格 counts as 半吉: 23, 8.
     analysis::NameInput in{charsOf(surname), charsOf(given), {}, Sex(sex)};
-    if (wuge == QLatin1String("?")) {
-        in.wuge.known = false;
-    } else if (!wuge.isEmpty()) {
-        const QStringList c = wuge.split(QLatin1Char(','));
-        in.wuge = {luckOf(c.at(0)), luckOf(c.at(1)), luckOf(c.at(2)), luckOf(c.at(3)), luckOf(c.at(4))};
-    }
+    in.wuge.ren = analysis::Luck::DaJi;
+    in.wuge.harshForGirl = 1;
     const analysis::Score s = analysis::scoreName(in, testWords());
     const QString all = s.lines().join(QLatin1Char('\n'));
-    QCOMPARE(part(s, QStringLiteral("常用")).points, common);
-    QCOMPARE(part(s, QStringLiteral("音律")).points, sound);
-    QCOMPARE(part(s, QStringLiteral("字义")).points, meaning);
-    QCOMPARE(s.total, total);
-    QVERIFY2(s.soundsLike.isEmpty(), qPrintable(all));
-    for (const QString& text : says)
-        QVERIFY2(all.contains(text), qPrintable(all));
+    QCOMPARE(part(s, title).points, points);
+    QVERIFY2(all.contains(says), qPrintable(all));
+    if (title == QStringLiteral("搭配") && says.contains(QStringLiteral("评分不超过")))
+        QCOMPARE(s.total, analysis::pairCap);
+}
+
+// 生辰: a character of a preferred element earns some, both more, each of
+// an element to avoid loses; without a choice there is no such part.
+void TestScore::birth_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("preferred");
+    QTest::addColumn<QString>("avoided");
+    QTest::addColumn<int>("points");   // noPart: no such part
+
+    QTest::newRow("no choice: no part") << "明:ming:2:火 华:hua:2:水" << "" << "" << noPart;
+    QTest::newRow("one character brings it") << "明:ming:2:火 华:hua:2:水" << "水" << "" << 6;
+    QTest::newRow("both bring one") << "淼:miao:3:水 涵:han:2:水" << "水" << "" << 10;
+    QTest::newRow("both bring the two") << "明:ming:2:火 华:hua:2:水" << "水火" << "" << 10;
+    QTest::newRow("one brings it, one to avoid") << "明:ming:2:火 华:hua:2:水" << "水" << "火" << 1;
+    QTest::newRow("both to avoid") << "明:ming:2:火 炎:yan:2:火" << "水" << "火" << -10;
+    QTest::newRow("one character, preferred") << "淼:miao:3:水" << "水" << "" << 10;
+    QTest::newRow("one character, to avoid") << "炎:yan:2:火" << "水" << "火" << -10;
+}
+
+void TestScore::birth()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, preferred);
+    QFETCH(QString, avoided);
+    QFETCH(int, points);
+    analysis::NameInput in{charsOf("李:li:3"), charsOf(given), {}, Sex::None};
+    const analysis::Score plain = analysis::scoreName(in, testWords());
+    in.birth = {analysis::ElementSet::fromText(preferred), analysis::ElementSet::fromText(avoided)};
+    const analysis::Score s = analysis::scoreName(in, testWords());
+    const bool hasPart = std::any_of(s.parts.cbegin(), s.parts.cend(),
+                                     [](const analysis::ScorePart& p) { return p.title == QStringLiteral("生辰"); });
+    if (points == noPart) {
+        QVERIFY(!hasPart);
+        QCOMPARE(s.total, plain.total);
+        return;
+    }
+    QCOMPARE(part(s, QStringLiteral("生辰")).points, points);
+    QCOMPARE(s.total, std::max(0, plain.sum * 9 / 10 + points));
+}
+
+void TestScore::lines()
+{
+    const analysis::Score s =
+        analysis::scoreName({charsOf("李:li:3"), charsOf("明:ming:2 华:hua:2:g3"), {}, Sex::None}, testWords());
+    QCOMPARE(s.lines(), (QStringList{
+                            "评分 85",
+                            "字义 36/40：「明」起名常用、寓意美好；「华」寓意好；未选男孩女孩，不看字的男女",
+                            "搭配 6/15：两字各有其义，没有特别的搭配",
+                            "音律 25/25：平仄相间，读来有起伏",
+                            "谐音：没有听起来不雅的读音",
+                            "五格三才 8/10：人格吉，地格吉，外格吉，总格吉；三才吉",
+                            "常用 10/10：「明」常用，「华」常用",
+                        }));
 }
 
 // Each of the three readings that are looked up, tones ignored; a name that
@@ -358,20 +396,6 @@ void TestScore::homophones()
     QCOMPARE(homophone, QStringLiteral("听起来像「%1」，评分不超过 10").arg(word));
 }
 
-void TestScore::lines()
-{
-    const analysis::Score s =
-        analysis::scoreName({charsOf("李:li:3"), charsOf("明:ming:2 华:hua:2"), {}, Sex::None}, testWords());
-    QCOMPARE(s.lines(), (QStringList{
-                            "评分 95",
-                            "常用 30/30：「明」很常用，「华」很常用",
-                            "音律 30/30：平仄相间，读来有起伏",
-                            "谐音：没有听起来不雅的读音",
-                            "五格三才 25/30：人格吉，地格吉，外格吉，总格吉；三才吉",
-                            "字义 10/10：「明」「华」是名字常用的字；未选男孩女孩，不看字的男女",
-                        }));
-}
-
 // A name row of tName back to its characters and readings, and the word
 // list from its table.
 void TestScore::lookUp()
@@ -381,11 +405,13 @@ void TestScore::lookUp()
     d.create(dir.filePath(QStringLiteral("data.mdb")));
     db::createSchema(d);
     d.execScript(QStringLiteral(
-        "insert into tWord(Word, PY, YD, PY1, level, freq, xiong, sex, namechar) values"
-        "('长', 'zhǎng', 3, 'zhang', 1, 2, '0', '', 1), ('长', 'cháng', 2, 'chang', 1, 2, '0', '', 1),"
-        "('乐', 'yuè', 4, 'yue', 1, null, '0', '', 1), ('乐', 'lè', 4, 'le', 1, null, '0', '', 1),"
-        "('婷', 'tíng', 2, 'ting', 2, 5, '0', '女', 1), ('死', 'sǐ', 3, 'si', 1, 1, '1', '', 0);"
-        "insert into tBadSound values ('liu chan', '流产', '疾病', '听起来像「流产」');"));
+        "insert into tWord(Word, PY, YD, PY1, level, freq, xiong, sex, namechar, grade, namereading, meaning, wuxing) values"
+        "('长', 'zhǎng', 3, 'zhang', 1, 2, '0', '', 1, 1, 0, '长久', '火'), ('长', 'cháng', 2, 'chang', 1, 2, '0', '', 1, 3, 1, '长久', '火'),"
+        "('乐', 'yuè', 4, 'yue', 1, null, '0', '', 1, 3, 1, '快乐', '火'), ('乐', 'lè', 4, 'le', 1, null, '0', '', 1, 3, 1, '快乐', '火'),"
+        "('婷', 'tíng', 2, 'ting', 2, 5, '0', '女', 1, 4, 1, '美好', '火'), ('死', 'sǐ', 3, 'si', 1, 1, '1', '', 0, 0, 1, '死亡', '金');"
+        "insert into tBadSound values ('liu chan', '流产', '疾病', '听起来像「流产」');"
+        "insert into tNamePair values ('', '不治', '字面', '不能医治'), ('潘', '婷', '品牌', '');"
+        "insert into tNameWord values ('长乐', 20, 'ns', 3);"));
 
     const QList<CharInfo> name = analysis::lookUpName(d, QStringLiteral("长乐婷"), QStringLiteral("chánglètíng"));
     QCOMPARE(name.size(), 3);
@@ -397,6 +423,19 @@ void TestScore::lookUp()
     QCOMPARE(name.at(2).level, 2);
     QCOMPARE(name.at(2).sex, QStringLiteral("女"));
     QVERIFY(name.at(2).nameChar);
+    QCOMPARE(name.at(2).grade, 4);
+    QCOMPARE(name.at(2).meaning, QStringLiteral("美好"));
+    QCOMPARE(name.at(2).element, QStringLiteral("火"));
+    // The reading names do not use counts as grade 1, and says so.
+    const CharInfo zhang = analysis::lookUpChar(d, QStringLiteral("长"), QStringLiteral("zhǎng"));
+    QCOMPARE(zhang.grade, 1);
+    QVERIFY(!zhang.nameReading);
+    // The readings names use, for 测名 to offer: one, several, or every
+    // reading of a character the list does not grade.
+    QCOMPARE(analysis::nameReadings(d, QStringLiteral("长")), QStringList{"cháng"});
+    QCOMPARE(analysis::nameReadings(d, QStringLiteral("乐")), (QStringList{"yuè", "lè"}));
+    QCOMPARE(analysis::nameReadings(d, QStringLiteral("无")), QStringList());
+    QCOMPARE(analysis::lookUpNameReadings(d, QStringLiteral("长乐")).value(0).plain, QStringLiteral("chang"));
     QVERIFY(analysis::lookUpChar(d, QStringLiteral("死"), QStringLiteral("sǐ")).unlucky);
     QVERIFY(!analysis::lookUpChar(d, QStringLiteral("死"), QStringLiteral("sǐ")).nameChar);
     QVERIFY(analysis::lookUpChar(d, QStringLiteral("死"), QStringLiteral("sì")).word.isEmpty());
@@ -424,6 +463,14 @@ void TestScore::lookUp()
     QCOMPARE(words.size(), 1);
     QCOMPARE(words.find(QStringLiteral("liu chan")).value(0).gloss, QStringLiteral("听起来像「流产」"));
     QCOMPARE(words.endingsAfter(QStringLiteral("liu")), QStringList{"chan"});
+    QCOMPARE(words.heldPair(QStringLiteral("潘"), QStringLiteral("婷")).value_or(analysis::HeldPair{}).kind,
+             QStringLiteral("品牌"));
+    QVERIFY(!words.heldPair(QStringLiteral("李"), QStringLiteral("婷")));
+    QCOMPARE(words.heldPair(QStringLiteral("欧阳"), QStringLiteral("不治")).value_or(analysis::HeldPair{}).note,
+             QStringLiteral("不能医治"));
+    QCOMPARE(words.heldSeconds(QString(), QStringLiteral("不")), QStringList{"治"});
+    QCOMPARE(words.word(QStringLiteral("长乐")).poems, 3);
+    QCOMPARE(words.wordsAfter(QStringLiteral("长")), QStringList{"乐"});
 }
 
 QTEST_GUILESS_MAIN(TestScore)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -45,8 +46,9 @@ struct AnalysisWindow {
             d.exec(QStringLiteral("attach database ? as built"), {QStringLiteral(DICT_DATA_FILE)});
             d.exec(QStringLiteral("insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing) "
                                   "select Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing "
-                                  "from built.tWord where Word in ('欧', '阳', '刘', '产')"));
+                                  "from built.tWord where Word in ('欧', '阳', '刘', '产', '不', '治')"));
             d.exec(QStringLiteral("insert into tBadSound select * from built.tBadSound"));
+            d.exec(QStringLiteral("insert into tNamePair select * from built.tNamePair"));
             if (namingData) {
                 d.exec(QStringLiteral("update tWord set (kxWord, kxStrokes) = (select b.kxWord, b.kxStrokes "
                                       "from built.tWord b where b.Word = tWord.Word limit 1)"));
@@ -234,6 +236,8 @@ private slots:
         QTest::newRow("张明华 for a girl") << "张" << "明华" << true << QStringList{"「明」多用于男孩的名字"};
         QTest::newRow("欧阳明华: a compound surname") << "欧阳" << "明华" << false << QStringList{"五格三才 "};
         QTest::newRow("刘产 sounds like 流产") << "刘" << "产" << false << QStringList{"听起来像「流产」，评分不超过 10"};
+        QTest::newRow("张不治: a pair held down")
+            << "张" << "不治" << false << QStringList{"搭配 0/15：「不治」字面意思不好（不能医治），评分不超过 20"};
     }
     void scoreAndWhy()
     {
@@ -261,11 +265,20 @@ private slots:
             {analysis::lookUpMainReadings(d, surname), analysis::lookUpMainReadings(d, name),
              analysis::wugeClasses(*wuge.analysis), noBoys ? analysis::Sex::Girl : analysis::Sex::None},
             analysis::BadSounds::load(d));
-        QCOMPARE(score.lines().size(), 6);
+        // The total and its six parts.
+        QCOMPARE(score.lines().size(), 7);
         for (const QString& line : score.lines())
             QVERIFY2(page.contains(line), qPrintable(line + QStringLiteral("\n---\n") + page));
         for (const QString& text : says)
             QVERIFY2(page.contains(text), qPrintable(page));
+        // The faults that hold the total down are in red, the other parts not.
+        const QString html = f->analysisPage->view()->toHtml();
+        for (const analysis::ScorePart& part : score.parts) {
+            const bool fault = (part.title == QStringLiteral("谐音") && !score.soundsLike.isEmpty())
+                || (part.title == QStringLiteral("搭配") && score.held);
+            QVERIFY2(html.contains(QRegularExpression(QStringLiteral("#c00000[^>]*>%1 ?[0-9/]*：").arg(part.title))) == fault,
+                     qPrintable(part.line() + QStringLiteral("\n---\n") + html));
+        }
         QVERIFY(page.indexOf(QStringLiteral("评分 ")) > page.indexOf(QStringLiteral("三才")));
         QVERIFY(!page.contains(QStringLiteral("名单里记的是")));
         QCOMPARE(MessageBox::takeShown().size(), 0);

@@ -55,7 +55,7 @@ private slots:
         const generate::PoemSource s = source(QStringLiteral("诗经"), section, QStringLiteral("关雎"), author, line, original);
         QTEST(app::poemSourceLine(s), "memo");
 
-        QString html = app::poemSectionHtml(s, name, 0);
+        QString html = app::poemSectionHtml({s}, name, 1);
         QVERIFY(!html.contains(QStringLiteral("还出自")));
         // The marks as brackets, to read the page as plain text.
         html.replace(QStringLiteral("<span style=\"color:#c00000;\"><b>"), QStringLiteral("["))
@@ -69,7 +69,26 @@ private slots:
         if (!author.isEmpty())
             QVERIFY(text.contains(author));
         QCOMPARE(text.contains(QStringLiteral("原句：") + original), !original.isEmpty());
-        QVERIFY(app::poemSectionHtml(s, name, 3).contains(QStringLiteral("还出自另外 3 句诗")));
+    }
+
+    // A name that several lines give: the count of the others as the row
+    // holds it, each of them listed with its source and the name marked.
+    void otherLines()
+    {
+        const generate::PoemSource best = source(QStringLiteral("诗经"), QString(), QStringLiteral("关雎"), QString(),
+                                                 QStringLiteral("窈窕淑女，君子好逑。"));
+        const generate::PoemSource other = source(QStringLiteral("唐诗三百首"), QString(), QStringLiteral("静夜思"),
+                                                  QStringLiteral("李白"), QStringLiteral("淑气催黄鸟，好逑。"));
+        QTextDocument page;
+        page.setHtml(app::poemSectionHtml({best, other, other}, QStringLiteral("淑逑"), 3));
+        const QString text = page.toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("“淑逑”还出自另外 2 句诗")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("淑气催黄鸟，好逑。")), 2);
+        QVERIFY2(text.contains(QStringLiteral("淑气催黄鸟，好逑。")) && text.contains(QStringLiteral("唐诗三百首《静夜思》"))
+                     && text.contains(QStringLiteral("李白")),
+                 qPrintable(text));
+        QCOMPARE(app::otherLinesLine(3), QStringLiteral("还出自另外 2 句诗，“五格”页列出每一句。"));
+        QCOMPARE(app::otherLinesLine(1), QString());
     }
 };
 

@@ -271,7 +271,7 @@ private slots:
         f.run();
         // A name from more than one line.
         const QString name = f->adoConnData
-                                 .scalar(QStringLiteral("select Name from tName group by Name having count(*) > 1 "
+                                 .scalar(QStringLiteral("select Name from tName where PoemCount > 1 "
                                                         "order by Name limit 1"))
                                  .toString();
         QVERIFY(!name.isEmpty());
@@ -282,12 +282,13 @@ private slots:
             {f->ADOQuery2->value(QStringLiteral("PoemLine"))})
                                        .value(0)
                                        .split(QLatin1Char('|'));
-        const int lines = f.count(QStringLiteral("where Name = ?"), {name});
+        const int lines = f->adoConnData.scalar(QStringLiteral("select PoemCount from tName where Name = ?"), {name}).toInt();
         f->suiDBGrid1CellClick(0);
         QCOMPARE(f->Edit1->text(), QStringLiteral("张") + name);
         const QStringList memo = f->suiMemo1->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(memo.value(0), QStringLiteral("出自南唐二主词《%1》（%2）：%3").arg(source[1], source[2], source[0]));
-        QVERIFY2(memo.size() >= 2, qPrintable(memo.join(QLatin1Char('\n'))));   // then the remarks
+        QCOMPARE(memo.value(1), QStringLiteral("还出自另外 %1 句诗，“五格”页列出每一句。").arg(lines - 1));
+        QVERIFY2(memo.size() >= 3, qPrintable(memo.join(QLatin1Char('\n'))));   // then the remarks
 
         f->suiPageControl1->setCurrentWidget(f->suiTabSheet8);
         QCoreApplication::processEvents();
@@ -296,6 +297,15 @@ private slots:
         for (const QString& s : source)
             QVERIFY2(page.contains(s), qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("还出自另外 %1 句诗").arg(lines - 1)), qPrintable(page));
+        // Every line that gives the name is listed.
+        const QStringList texts = fixtures::rows(
+            f->adoConnData,
+            QStringLiteral("select l.Text from tPoemLine l where instr(',' || (select PoemLines from tName where Name = ?) "
+                           "|| ',', ',' || l.ID || ',') > 0"),
+            {name});
+        QCOMPARE(texts.size(), lines);
+        for (const QString& t : texts)
+            QVERIFY2(page.contains(t), qPrintable(t + QStringLiteral("\n---\n") + page));
         const QString html = f->analysisPage->view()->toHtml();
         for (const QChar c : name)
             QVERIFY2(html.contains(QStringLiteral("color:#c00000;\">%1<").arg(c))
@@ -438,7 +448,7 @@ private slots:
         QCOMPARE(shown[1].kind, MessageBox::Kind::Information);
         QVERIFY2(shown[1].text.contains(f.folder.dataFile()) && shown[1].text.contains(QStringLiteral("refused"))
                      && shown[1].text.contains(QStringLiteral("\ninsert into tName(Name,PY,YD,py1,wuxing,strokes,fnORln,"
-                                                              "sex,xiong,PoemLine,chuchu,score) select '春'||")),
+                                                              "sex,xiong,PoemLine,chuchu,PoemCount,PoemLines,score) select '春'||")),
                  qPrintable(shown[1].text));
         QCOMPARE(f.count(QStringLiteral("where Name like '春%'")), 0);
         QVERIFY(f.count() > 1000);

@@ -100,8 +100,8 @@ private slots:
         d.create(folder.dataFile());
         db::createSchema(d);
         const QMap<QString, QString> expected{
-            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level,kxWord,kxStrokes,freq,commonness,sound,namechar"},
-            {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,PoemLine,chuchu,score"},
+            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level,kxWord,kxStrokes,freq,commonness,sound,namechar,grade,namereading,meaning"},
+            {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,PoemLine,chuchu,score,PoemCount,PoemLines"},
             {"tBadSound", "reading,word,category,gloss"},
             {"TXing", "word,xing,Dao,strokes,wuxing,xiong"},
             {"TnewWord", "Word,WuXing,BF"},
@@ -112,7 +112,9 @@ private slots:
             {"tPoemBook", "Code,Name,Preset,Ord"},
             {"tPoem", "ID,Book,Title,Author,Section"},
             {"tPoemLine", "ID,Poem,Number,Text,Original"},
-            {"tPoemChar", "Line,Pos,Word,IsFirst,IsLast"},
+            {"tPoemChar", "Line,Pos,Word,IsFirst,IsLast,Dark"},
+            {"tNamePair", "Surname,Given,Kind,Note"},
+            {"tNameWord", "Word,Count,Tag,Poems"},
             {"tShuLi", "Num,JiXiong,Meaning"},
             {"tSanCai", "Tian,Ren,Di,JiXiong,Meaning"},
         };

@@ -197,8 +197,6 @@ struct Fixture {
     QHash<QString, QByteArray> raw;   // bytes written as they are
     QHash<QString, QByteArray> lists{
         {QStringLiteral("surnames.txt"), "# surnames\n张 单(shàn)\n"},
-        {QStringLiteral("male.txt"), "鑫\n"},
-        {QStringLiteral("female.txt"), "婷\n"},
         {QStringLiteral("unlucky.txt"), "# none beyond the glosses\n"},
         {QStringLiteral("allowed.txt"), "消  # \"die out\" is no death\n"},
         {QStringLiteral("unlucky-glosses.txt"), "die\ndeath*\n"},
@@ -210,12 +208,20 @@ struct Fixture {
         {QStringLiteral("wuge-numbers.txt"), numberList()},
         {QStringLiteral("wuge-sancai.txt"), sanCaiList()},
         {QStringLiteral("bad-sounds.txt"), "# words\n[疾病]\n死乐(yue) 单(dan)婷  # 单 is read shàn first\n\n[骂人]\n张李\n"},
-        {QStringLiteral("name-chars.txt"), "# both sexes\n乐 消\n"},
+        // 绿 is read lǜ in names; 张 李 单 死 锳 have no line.
+        {QStringLiteral("name-grades.txt"), "# grades\n乐\t3\t-\tlè yuè\t快乐；音乐\n消\t2\t-\txiāo\t消散\n"
+                                            "婷\t4\t女\ttíng\t美好\n鑫\t4\t男\txīn\t兴盛\n绿\t2\t-\tlǜ\t绿色\n"},
+        {QStringLiteral("name-pairs.txt"), "# pairs\n[字面]\n乐消：测试 绿婷\n[品牌]\n张·婷：洗发水\n"},
+        {QStringLiteral("negations.txt"), "# negations\n消\n"},
+        {QStringLiteral("last-chars.txt"), "# last\n婷\n"},
     };
+    // The word list, when a test writes it (jieba's format).
+    QByteArray words = "乐消 30 n\n婷婷 5 nr\n张李 3 n\n鑫婷 2000 n\n张死 900 v\n";
 
     QString unihanFolder() const { return dir.filePath(QStringLiteral("unihan")); }
     QString listFolder() const { return dir.filePath(QStringLiteral("lists")); }
     QString output() const { return dir.filePath(QStringLiteral("out/data.mdb")); }
+    QString wordsFile() const { return dir.filePath(QStringLiteral("words/dict.txt")); }
     dict::Sources sources() const { return {unihanFolder(), listFolder()}; }
 
     void write()
@@ -223,6 +229,8 @@ struct Fixture {
         QDir(dir.path()).mkpath(QStringLiteral("unihan"));
         QDir(dir.path()).mkpath(QStringLiteral("lists"));
         QDir(dir.path()).mkpath(QStringLiteral("out"));
+        QDir(dir.path()).mkpath(QStringLiteral("words"));
+        writeFile(wordsFile(), words);
         for (auto it = unihan.cbegin(); it != unihan.cend(); ++it) {
             const QString path = QDir(unihanFolder()).filePath(it.key());
             if (raw.contains(it.key()))
@@ -386,9 +394,9 @@ void TestBuilder::columns()
         // simplified radical 纟 (120'), not listed: lǜ first, element by l
         "绿|lǜ|4|lv|11|0||0|火|1|1",
         "绿|lù|4|lu|11|0||0|火|1|1",
-        // female list; t is 火; level 2
+        // a girl's character of the graded list; t is 火; level 2
         "婷|tíng|2|ting|12|0|女|0|火|2|1",
-        // radical 金; first of two stroke counts; male list
+        // radical 金; first of two stroke counts; a boy's character
         "鑫|xīn|1|xin|24|0|男|0|金|2|1",
         // simplified radical 钅 counts as 金; level 3
         "锳|yīng|1|ying|13|0||0|金|3|1",
@@ -405,8 +413,9 @@ void TestBuilder::remarks()
     dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
     QCOMPARE(tableRows(fx.output(), QStringLiteral("select remark from tWord where Word in ('绿', '锳') order by ID")),
              (QStringList{
-                 "绿 拼音：lǜ 部首：纟 笔画：11 五行：火 释义：green; chlorine",
-                 "绿 拼音：lù 部首：纟 笔画：11 五行：火 释义：green; chlorine",
+                 // our meaning first, Unihan's English after it
+                 "绿 拼音：lǜ 部首：纟 笔画：11 五行：火 释义：绿色 英文：green; chlorine",
+                 "绿 拼音：lù 部首：纟 笔画：11 五行：火 释义：绿色 英文：green; chlorine",
                  // no gloss of its own: its traditional form's
                  "锳 拼音：yīng 部首：钅 笔画：13 五行：金 释义：tinkling of bells",
              }));
@@ -427,36 +436,52 @@ void TestBuilder::dictionaryVersion()
     QVERIFY(version[0].startsWith(QStringLiteral("%1|64|").arg(dict::dictionaryVersion)));
     QCOMPARE(tableRows(first, sql), version);
 
-    fx.lists[QStringLiteral("female.txt")] = "婷\n绿\n";
+    fx.lists[QStringLiteral("name-grades.txt")] = "婷\t4\t女\ttíng\t美好\n";
     fx.write();
     dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
     QVERIFY(tableRows(fx.output(), sql) != version);
 }
 
-// What the score reads: how often a character is used and what that is
-// worth, the sound of each reading as a number, and whether names often
-// use the character.
+// What the score reads: how common a character is and what that is worth,
+// the sound of each reading as a number, its grade with the reading (a
+// reading names do not use is grade 1 at most), and whether names often
+// use it; the pairs held down, and the words of the word list.
 void TestBuilder::frequencyAndSound()
 {
     Fixture fx;
     fx.write();
     dict::writeDataFile(dict::buildDictionary(fx.sources()), fx.output());
     QCOMPARE(tableRows(fx.output(),
-                       QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, sound, namechar from tWord "
-                                      "where Word in ('乐', '绿', '婷', '鑫', '锳', '消') order by ID")),
+                       QStringLiteral("select Word, PY1, ifnull(freq, '-'), commonness, sound, namechar, grade, "
+                                      "namereading, meaning||lastonly from tWord "
+                                      "where Word in ('乐', '绿', '婷', '鑫', '锳', '消', '死') order by ID")),
              (QStringList{
-                 // name-chars.txt
-                 QStringLiteral("乐|le|2|15|%1|1").arg(analysis::soundCode("le")),
-                 QStringLiteral("乐|yue|2|15|%1|1").arg(analysis::soundCode("yue")),
-                 QStringLiteral("消|xiao|4|14|%1|1").arg(analysis::soundCode("xiao")),
-                 QStringLiteral("绿|lv|3|15|%1|0").arg(analysis::soundCode("lv")),
-                 QStringLiteral("绿|lu|3|15|%1|0").arg(analysis::soundCode("lu")),
-                 // level 2, no frequency; a girl's character
-                 QStringLiteral("婷|ting|-|7|%1|1").arg(analysis::soundCode("ting")),
-                 QStringLiteral("鑫|xin|-|7|%1|1").arg(analysis::soundCode("xin")),
+                 // both readings are names'
+                 QStringLiteral("乐|le|2|5|%1|1|3|1|快乐；音乐0").arg(analysis::soundCode("le")),
+                 QStringLiteral("乐|yue|2|5|%1|1|3|1|快乐；音乐0").arg(analysis::soundCode("yue")),
+                 // no line: grade 1, every reading
+                 QStringLiteral("死|si|3|5|%1|0|1|1|0").arg(analysis::soundCode("si")),
+                 QStringLiteral("消|xiao|4|5|%1|0|2|1|消散0").arg(analysis::soundCode("xiao")),
+                 // lù is not a name's reading
+                 QStringLiteral("绿|lv|3|5|%1|0|2|1|绿色0").arg(analysis::soundCode("lv")),
+                 QStringLiteral("绿|lu|3|5|%1|0|1|0|绿色0").arg(analysis::soundCode("lu")),
+                 // level 2, no frequency
+                 QStringLiteral("婷|ting|-|4|%1|1|4|1|美好1").arg(analysis::soundCode("ting")),
+                 QStringLiteral("鑫|xin|-|4|%1|1|4|1|兴盛0").arg(analysis::soundCode("xin")),
                  // level 3; the frequency of its traditional form 鍈
-                 QStringLiteral("锳|ying|5|3|%1|0").arg(analysis::soundCode("ying")),
+                 QStringLiteral("锳|ying|5|1|%1|0|1|1|0").arg(analysis::soundCode("ying")),
              }));
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select Surname, Given, Kind, Note from tNamePair order by rowid")),
+             (QStringList{"|乐消|字面|测试", "|绿婷|字面|", "张|婷|品牌|洗发水"}));
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select count(*) from tNameWord")), QStringList{"0"});
+
+    // With the word list: the words of two characters of grade 2 or more
+    // (张 has no line: grade 1), and the everyday ones of any.
+    dict::Sources withWords = fx.sources();
+    withWords.wordsFile = fx.wordsFile();
+    dict::writeDataFile(dict::buildDictionary(withWords), fx.output());
+    QCOMPARE(tableRows(fx.output(), QStringLiteral("select Word, Count, Tag, Poems from tNameWord order by Word")),
+             (QStringList{"乐消|30|n|0", "婷婷|5|nr|0", "张死|900|v|0", "鑫婷|2000|n|0"}));
 }
 
 void TestBuilder::badSounds()
@@ -525,13 +550,9 @@ void TestBuilder::badInput_data()
         << false << QStringList{"no kTGH", "鑫"};
     QTest::newRow("no readings at all") << "Unihan_Readings.txt.bz2" << QByteArray("# nothing\n") << false
                                         << QStringList{"no kTGHZ2013"};
-    QTest::newRow("list file missing") << "male.txt" << QByteArray() << false << QStringList{"male.txt is missing"};
-    QTest::newRow("both sexes") << "male.txt" << QByteArray("鑫\n\n婷\n") << false
-                                << QStringList{"male.txt:3: 婷 is listed as both male and female (also at female.txt:1)"};
+    QTest::newRow("list file missing") << "unlucky.txt" << QByteArray() << false << QStringList{"unlucky.txt is missing"};
     QTest::newRow("unlucky and allowed") << "unlucky.txt" << QByteArray("死 消\n") << false
                                          << QStringList{"unlucky.txt:1: 消 is listed as unlucky and as never unlucky"};
-    QTest::newRow("unlucky name character") << "unlucky.txt" << QByteArray("婷\n") << false
-                                            << QStringList{"婷 is listed as unlucky and as a girl's name character"};
     QTest::newRow("two elements") << "element-chars.txt" << QByteArray("火: 张\n水: 消 张\n") << false
                                   << QStringList{"element-chars.txt:2: 张 is given 水 here and 火 at element-chars.txt:1"};
     QTest::newRow("line without element") << "element-chars.txt" << QByteArray("张 消\n") << false
@@ -540,10 +561,10 @@ void TestBuilder::badInput_data()
                                              << false << QStringList{"no element for the initial g"};
     QTest::newRow("not a radical number") << "element-radicals.txt" << QByteArray("金: 167 钅\n") << false
                                           << QStringList{"element-radicals.txt:1:", "钅"};
-    QTest::newRow("Latin in a character list") << "female.txt" << QByteArray("婷 ting\n") << false
-                                               << QStringList{"female.txt:1:", "not a Chinese character"};
-    QTest::newRow("character outside the table") << "female.txt" << QByteArray("婷 娜\n") << false
-                                                 << QStringList{"female.txt:1: 娜 is not one of the characters"};
+    QTest::newRow("Latin in a character list") << "unlucky.txt" << QByteArray("死 si\n") << false
+                                               << QStringList{"unlucky.txt:1:", "not a Chinese character"};
+    QTest::newRow("character outside the table") << "unlucky.txt" << QByteArray("死 娜\n") << false
+                                                 << QStringList{"unlucky.txt:1: 娜 is not one of the characters"};
     QTest::newRow("traditional form in a list") << "surnames.txt" << QByteArray("張\n") << false
                                                 << QStringList{"surnames.txt:1: 張 is not one of the characters"};
     QTest::newRow("surname reading it lacks") << "surnames.txt" << QByteArray("单(dàn)\n") << false
@@ -573,12 +594,32 @@ void TestBuilder::badInput_data()
                                     << QStringList{"bad-sounds.txt:4: 张李 is listed twice (also at line 2)"};
     QTest::newRow("bad word without category") << "bad-sounds.txt" << QByteArray("# words\n张李\n") << false
                                                << QStringList{"bad-sounds.txt:2: words must follow a category line"};
-    QTest::newRow("name characters missing") << "name-chars.txt" << QByteArray() << false
-                                             << QStringList{"name-chars.txt is missing"};
-    QTest::newRow("Latin in the name characters") << "name-chars.txt" << QByteArray("乐\n消 xiao\n") << false
-                                                  << QStringList{"name-chars.txt:2: \"x\" is not a Chinese character"};
-    QTest::newRow("name character outside the table") << "name-chars.txt" << QByteArray("乐 娜\n") << false
-                                                      << QStringList{"name-chars.txt:1: 娜 is not one of the characters"};
+    QTest::newRow("graded list missing") << "name-grades.txt" << QByteArray() << false
+                                         << QStringList{"name-grades.txt is missing"};
+    QTest::newRow("graded line of four fields") << "name-grades.txt" << QByteArray("乐\t3\t-\tlè\n") << false
+                                                << QStringList{"name-grades.txt:1: expected 5 fields"};
+    QTest::newRow("grade out of range") << "name-grades.txt" << QByteArray("# g\n乐\t5\t-\tlè\t快乐\n") << false
+                                        << QStringList{"name-grades.txt:2: the grade \"5\" is not one of 0 1 2 3 4"};
+    QTest::newRow("sex neither 男 nor 女") << "name-grades.txt" << QByteArray("乐\t3\t男孩\tlè\t快乐\n") << false
+                                         << QStringList{"name-grades.txt:1: the sex \"男孩\""};
+    QTest::newRow("a reading the character lacks") << "name-grades.txt" << QByteArray("乐\t3\t-\tlè lē\t快乐\n") << false
+                                                   << QStringList{"name-grades.txt:1: 乐 has no reading lē"};
+    QTest::newRow("graded character outside the table") << "name-grades.txt" << QByteArray("娜\t4\t女\tnà\t美好\n")
+                                                        << false << QStringList{"name-grades.txt:1: 娜 is not one of the characters"};
+    QTest::newRow("graded character twice") << "name-grades.txt" << QByteArray("乐\t3\t-\tlè\t快乐\n乐\t2\t-\tyuè\t音乐\n")
+                                            << false << QStringList{"name-grades.txt:2: 乐 is listed twice (also at name-grades.txt:1)"};
+    QTest::newRow("Latin in a meaning") << "name-grades.txt" << QByteArray("乐\t3\t-\tlè\thappy\n") << false
+                                        << QStringList{"name-grades.txt:1:", "Latin letters"};
+    QTest::newRow("held pair outside the table") << "name-pairs.txt" << QByteArray("[字面]\n乐娜\n") << false
+                                                 << QStringList{"name-pairs.txt:2: in \"乐娜\" 娜 is not one of the characters"};
+    QTest::newRow("held pair of three characters") << "name-pairs.txt" << QByteArray("[名人]\n乐消婷\n") << false
+                                                   << QStringList{"name-pairs.txt:2:", "neither a given name of two"};
+    QTest::newRow("held pair of an unknown kind") << "name-pairs.txt" << QByteArray("[好玩]\n乐消\n") << false
+                                                  << QStringList{"name-pairs.txt:1: a kind is one of"};
+    QTest::newRow("held pair twice") << "name-pairs.txt" << QByteArray("[字面]\n乐消\n[品牌]\n乐消\n") << false
+                                     << QStringList{"name-pairs.txt:4: 乐消 is listed twice (also at line 2)"};
+    QTest::newRow("negation outside the table") << "negations.txt" << QByteArray("不\n") << false
+                                                << QStringList{"negations.txt:1: 不 is not one of the characters"};
     QTest::newRow("gloss pattern not a word") << "unlucky-glosses.txt" << QByteArray("die\n(death)\n") << false
                                               << QStringList{"unlucky-glosses.txt:2:"};
 

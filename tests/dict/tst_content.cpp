@@ -260,10 +260,10 @@ void TestContent::frequencyAndSound()
     QVERIFY2(levelOneWithFrequency > 3000, qPrintable(QString::number(levelOneWithFrequency)));
 
     QStringList wrong;
-    db::Statement st = db_.prepare(QStringLiteral("select distinct level, ifnull(freq, 0), commonness from tWord"));
+    db::Statement st = db_.prepare(QStringLiteral("select distinct level, commonness from tWord"));
     while (st.step()) {
-        if (analysis::commonnessPoints(int(st.int64(0)), int(st.int64(1))) != st.int64(2))
-            wrong << QStringLiteral("level %1 frequency %2: %3").arg(st.int64(0)).arg(st.int64(1)).arg(st.int64(2));
+        if (analysis::commonnessPoints(int(st.int64(0))) != st.int64(1))
+            wrong << QStringLiteral("level %1: %2").arg(st.int64(0)).arg(st.int64(1));
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 
@@ -280,12 +280,33 @@ void TestContent::frequencyAndSound()
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 
-    // Characters names often use, and some they hardly ever do.
-    QCOMPARE(rows(QStringLiteral("select group_concat(Word, '') from (select distinct Word from tWord where namechar = 1 "
-                                 "and Word in ('安', '文', '子', '明', '婷', '涵', '吧', '啊', '呀', '他', '的', '吃') "
-                                 "order by Word)")),
-             QStringList{"婷子安文明涵"});
+    // Grades by the reading names use: the graded list's examples. A
+    // reading names do not use is grade 1 at most; particles, pronouns and
+    // negations are 0 and marked 凶; words common in text are not name
+    // characters for it.
+    QCOMPARE(rows(QStringLiteral("select group_concat(Word||PY||':'||namereading||(grade>=2), ' ') from (select * from tWord "
+                                 "where Word||PY in ('丽lì','丽lí','创chuàng','创chuāng','和hé','和hè') order by Word, ID)")),
+             QStringList{"丽lì:11 丽lí:00 创chuàng:11 创chuāng:00 和hé:11 和hè:00"});
+    QCOMPARE(rows(QStringLiteral("select count(distinct Word) from tWord where Word in ('吗','呢','我','你','不','没') "
+                                 "and grade = 0 and xiong = '1'")),
+             QStringList{"6"});
+    QCOMPARE(rows(QStringLiteral("select count(distinct Word) from tWord where Word in ('则','为','把','说','推') "
+                                 "and grade <= 1")),
+             QStringList{"5"});
+    QCOMPARE(rows(QStringLiteral("select count(distinct Word) from tWord where Word in ('嘉','思','远','涵','婷','浩','瑾') "
+                                 "and grade >= 3 and namechar = 1")),
+             QStringList{"7"});
     QCOMPARE(rows(QStringLiteral("select count(*) from tWord where namechar = 1 and xiong = '1'")), QStringList{"0"});
+    // The details show our meaning first, Unihan's English after it.
+    QVERIFY(rows(QStringLiteral("select remark from tWord where Word = '嘉'")).value(0).contains(
+        QRegularExpression(QStringLiteral("释义：[^ a-z]+ 英文：[a-z]"))));
+    // The score's lists: pairs held down, words of the word list and of the
+    // poems, places in a negative context.
+    QCOMPARE(rows(QStringLiteral("select count(*) from tNamePair where Surname = '' and Given in ('不治','杨花')")),
+             QStringList{"2"});
+    QCOMPARE(rows(QStringLiteral("select Count > 0, Poems > 0 from tNameWord where Word in ('浩然','明月') order by Word")),
+             (QStringList{"1|1", "1|1"}));
+    QVERIFY(rows(QStringLiteral("select count(*) from tPoemChar where Dark")).value(0).toInt() > 1000);
 }
 
 // The list of words of bad meaning: large enough, every word read with

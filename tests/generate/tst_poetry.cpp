@@ -237,7 +237,7 @@ void TestPoetryRun::namesFollowTheRule()
     const generate::PoetryOutcome out = run(allBooks, characters, QString(), &view);
     QVERIFY(view.errors.isEmpty());
     const QSet<QString> dictionary = column(db_, QStringLiteral("select Word from tWord"));
-    QSet<QString> expected;
+    QHash<QString, QSet<QString>> expected;   // name -> the lines that give it
     QSet<QString> seen;
     db::Statement lines = db_.prepare(
         QStringLiteral("select l.ID, l.Text, p.Book from tPoemLine l join tPoem p on p.ID=l.Poem order by l.ID"));
@@ -247,11 +247,21 @@ void TestPoetryRun::namesFollowTheRule()
             continue;   // a line the book repeats
         seen.insert(key);
         for (const QString& name : namesOfLine(lines.value(1).toString(), dictionary, characters))
-            expected << name + QLatin1Char('|') + lines.value(0).toString();
+            expected[name] << lines.value(0).toString();
     }
-    const QStringList made = fixtures::rows(db_, QStringLiteral("select Name, PoemLine from tName"));
-    QCOMPARE(made.size(), QSet<QString>(made.cbegin(), made.cend()).size());   // once per line
-    QCOMPARE(QSet<QString>(made.cbegin(), made.cend()), expected);
+    // One row a name, with the number of its lines, every one of them, and
+    // the best of them as its source.
+    const QStringList made = fixtures::rows(db_, QStringLiteral("select Name, PoemCount, PoemLines, PoemLine from tName"));
+    QHash<QString, QSet<QString>> madeLines;
+    for (const QString& row : made) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        QVERIFY2(!madeLines.contains(f.at(0)), qPrintable(f.at(0)));
+        const QStringList ids = f.at(2).split(QLatin1Char(','));
+        madeLines.insert(f.at(0), QSet<QString>(ids.cbegin(), ids.cend()));
+        QCOMPARE(f.at(1).toInt(), int(ids.size()));
+        QVERIFY(ids.contains(f.at(3)));
+    }
+    QCOMPARE(madeLines, expected);
     QCOMPARE(out.names, qint64(made.size()));
     // A statement for every character that stands first in a line.
     QStringList firsts = fixtures::rows(db_, QStringLiteral("select distinct Word from tPoemChar order by Word"));
@@ -259,14 +269,21 @@ void TestPoetryRun::namesFollowTheRule()
     QCOMPARE(out.statements, int(firsts.size()));
 }
 
-// A name from several lines keeps each; the details find the line, its
+// A name from several lines is one row that keeps each: its source is the
+// best line (the two characters closest together, then the earliest), the
+// grid's 出处 says how many there are; the details find the line, its
 // poem, and the original of a traditional line converted unsurely.
 void TestPoetryRun::sourcesKept()
 {
     run(allBooks, 2);
-    QCOMPARE(fixtures::rows(db_, QStringLiteral("select n.chuchu, l.Text from tName n join tPoemLine l on "
-                                                "l.ID=n.PoemLine where n.Name='明月' order by n.PoemLine")),
-             QStringList({"诗经·月出|明月清风，悠悠我思！", "唐诗三百首·登鹳雀楼|明月白日尽。", "宋词三百首·水调歌头|明月几时有？"}));
+    QCOMPARE(fixtures::rows(db_, QStringLiteral("select n.chuchu, n.PoemCount, l.Text from tName n join tPoemLine l on "
+                                                "l.ID=n.PoemLine where n.Name='明月'")),
+             QStringList({"诗经·月出（共3句）|3|明月清风，悠悠我思！"}));
+    QStringList lines;
+    for (const qint64 id : generate::poemLinesOf(db_.scalar(QStringLiteral("select PoemLines from tName where Name='明月'")).toString()))
+        lines << generate::poemSource(db_, id).line;
+    lines.sort();
+    QCOMPARE(lines, QStringList({"明月几时有？", "明月清风，悠悠我思！", "明月白日尽。"}));
 
     const qint64 qian = db_.scalar(QStringLiteral("select PoemLine from tName where Name='乾坤'")).toLongLong();
     const generate::PoemSource s = generate::poemSource(db_, qian);
@@ -284,8 +301,17 @@ void TestPoetryRun::sourcesKept()
         const generate::PoemSource src = generate::poemSource(db_, names.int64(1));
         QVERIFY2(!generate::namePlaces(src.line, names.value(0).toString()).isEmpty(),
                  qPrintable(names.value(0).toString() + QStringLiteral(" / ") + src.line));
-        QCOMPARE(names.value(2).toString(), src.book + QStringLiteral("·") + src.title);
+        QVERIFY(names.value(2).toString().startsWith(src.book + QStringLiteral("·") + src.title));
     }
+
+    // A line where a character of the name stands beside a negation or a
+    // word of bad meaning gives nothing: with 明 of 明月几时有 so placed,
+    // 明月 has two lines left.
+    db_.exec(QStringLiteral("update tPoemChar set Dark = 1 where Word = '明' and Line = (select ID from tPoemLine "
+                            "where Text = '明月几时有？')"));
+    run(allBooks, 2);
+    QCOMPARE(db_.scalar(QStringLiteral("select PoemCount from tName where Name='明月'")).toInt(), 2);
+    db_.exec(QStringLiteral("update tPoemChar set Dark = 0"));
 }
 
 void TestPoetryRun::exclusions_data()

@@ -1,7 +1,9 @@
 // The score computed inside the run's row statements equals the score of
 // the C++ model for every name, on a small dictionary that holds the cases
 // of each rule: tones, shared initials and finals, repeats, doubled names,
-// polyphones, every level, unlucky and boys'/girls' characters.
+// polyphones, every level and grade, a reading names do not use, unlucky
+// and boys'/girls' characters, words of the lists, pairs held down, and the
+// elements of the part 生辰.
 
 #include "generate/scoresql.h"
 
@@ -50,12 +52,42 @@ const QList<Row>& dictionary()
     return rows;
 }
 
-// Names often use the characters with a sex mark, and a few others.
-bool isNameChar(const Row& r) { return !r.sex.isEmpty() || QStringLiteral("安华文子思雨乐").contains(r.word); }
+// Grades: 4 for the characters with a sex mark and a few others, 0 for
+// the unlucky ones, 2 for a few, 1 for the rest; 长 read zhǎng is no name
+// reading. Elements follow the character's place in the table.
+int gradeOf(const Row& r)
+{
+    if (r.xiong == QLatin1String("1"))
+        return 0;
+    if (r.word == QStringLiteral("长") && r.py == QStringLiteral("zhǎng"))
+        return 1;
+    if (!r.sex.isEmpty() || QStringLiteral("安华文子思雨乐").contains(r.word))
+        return 4;
+    return QStringLiteral("江恩流").contains(r.word) ? 2 : 1;
+}
+bool isNameChar(const Row& r) { return gradeOf(r) >= 3; }
+QString elementOf(const Row& r)
+{
+    static const QStringList elements{"金", "木", "水", "火", "土"};
+    return elements.at(int(r.word.at(0).unicode()) % 5);
+}
 
 CharInfo infoOf(const Row& r)
 {
-    return {r.word, r.plain, r.tone, r.level, r.frequency, r.xiong == QLatin1String("1"), r.sex, isNameChar(r)};
+    CharInfo c;
+    c.word = r.word;
+    c.plain = r.plain;
+    c.tone = r.tone;
+    c.level = r.level;
+    c.frequency = r.frequency;
+    c.unlucky = r.xiong == QLatin1String("1");
+    c.sex = r.sex;
+    c.nameChar = isNameChar(r);
+    c.grade = gradeOf(r);
+    c.nameReading = !(r.word == QStringLiteral("长") && r.py == QStringLiteral("zhǎng"));
+    c.element = elementOf(r);
+    c.lastOnly = r.word == QStringLiteral("伦");
+    return c;
 }
 
 // Words that each reading of the score can meet: the surname with the first
@@ -69,6 +101,19 @@ analysis::BadSounds words()
                                "si xin",   "si gui"};
     for (const QString& r : readings)
         b.add({r, r, QStringLiteral("测试"), r});
+    // Pairs held down, with any surname and with 李 only; words of the
+    // poems and of the word list, everyday ones and a place name.
+    b.addHeldPair({QString(), QStringLiteral("明华"), QStringLiteral("字面"), QString()});
+    b.addHeldPair({QStringLiteral("李"), QStringLiteral("文"), QStringLiteral("名人"), QString()});
+    b.addHeldPair({QStringLiteral("李"), QStringLiteral("安乐"), QStringLiteral("品牌"), QString()});
+    b.addWord(QStringLiteral("安乐"), {300, QStringLiteral("a"), 0});
+    b.addWord(QStringLiteral("思雨"), {0, QString(), 4});
+    b.addWord(QStringLiteral("文华"), {5000, QStringLiteral("n"), 0});
+    b.addWord(QStringLiteral("思文"), {700, QStringLiteral("n"), 0});
+    b.addWord(QStringLiteral("子文"), {20, QStringLiteral("ns"), 0});
+    b.addWord(QStringLiteral("华丽"), {900, QStringLiteral("a"), 7});
+    b.addWord(QStringLiteral("长乐"), {40, QStringLiteral("n"), 0});
+    b.addWord(QStringLiteral("江流"), {30, QStringLiteral("n"), 0});
     return b;
 }
 
@@ -104,12 +149,14 @@ void TestScoreSql::initTestCase()
     db::createSchema(db_);
     db::Statement insert = db_.prepare(QStringLiteral(
         "insert into tWord(Word, PY, YD, PY1, strokes, fnORln, sex, xiong, wuxing, remark, Xing, level, freq, "
-        "commonness, sound, namechar) values(?, ?, ?, ?, ?, '0', ?, ?, '木', '', '', ?, ?, ?, ?, ?)"));
+        "commonness, sound, namechar, grade, namereading, lastonly) "
+        "values(?, ?, ?, ?, ?, '0', ?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const Row& r : dictionary()) {
-        insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.sex, r.xiong, r.level,
-                        r.frequency ? QVariant(r.frequency) : QVariant(),
-                        analysis::commonnessPoints(r.level, r.frequency), analysis::soundCode(r.plain),
-                        isNameChar(r) ? 1 : 0});
+        const CharInfo c = infoOf(r);
+        insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.sex, r.xiong, c.element, r.level,
+                        r.frequency ? QVariant(r.frequency) : QVariant(), analysis::commonnessPoints(r.level),
+                        analysis::soundCode(r.plain), isNameChar(r) ? 1 : 0, c.grade, c.nameReading ? 1 : 0,
+                        c.lastOnly ? 1 : 0});
         insert.run();
     }
 }
@@ -121,19 +168,23 @@ void TestScoreSql::sameAsModel_data()
     QTest::addColumn<int>("kind");          // RunKind
     QTest::addColumn<int>("secondTone");
     QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("birth");   // preferred, a slash, avoided: "水木/火"
 
     const int two = int(generate::RunKind::TwoCharacters), any = int(generate::RunKind::AnyCombination);
-    QTest::newRow("张, every combination") << "张:zhang:1" << int(Sex::None) << any << 0 << "";
-    QTest::newRow("李, every combination, a boy") << "李:li:3" << int(Sex::Boy) << any << 0 << "";
-    QTest::newRow("刘, every combination, a girl") << "刘:liu:2" << int(Sex::Girl) << any << 0 << "";
-    QTest::newRow("欧阳, every combination") << "欧:ou:1 阳:yang:2" << int(Sex::None) << any << 0 << "";
-    QTest::newRow("李李: a surname of one syllable twice") << "李:li:3 理:li:3" << int(Sex::Boy) << any << 0 << "";
-    QTest::newRow("思, tones 2 and 1") << "思:si:1" << int(Sex::None) << two << 1 << "";
+    QTest::newRow("张, every combination") << "张:zhang:1" << int(Sex::None) << any << 0 << "" << "";
+    QTest::newRow("李, every combination, a boy") << "李:li:3" << int(Sex::Boy) << any << 0 << "" << "";
+    QTest::newRow("刘, every combination, a girl") << "刘:liu:2" << int(Sex::Girl) << any << 0 << "" << "";
+    QTest::newRow("欧阳, every combination") << "欧:ou:1 阳:yang:2" << int(Sex::None) << any << 0 << "" << "";
+    QTest::newRow("李李: a surname of one syllable twice") << "李:li:3 理:li:3" << int(Sex::Boy) << any << 0 << "" << "";
+    QTest::newRow("思, tones 2 and 1") << "思:si:1" << int(Sex::None) << two << 1 << "" << "";
     QTest::newRow("王, tones 2 and 2, no unlucky characters")
-        << "王:wang:2" << int(Sex::Girl) << two << 2 << " and  xiong='0'";
-    QTest::newRow("安, neutral second tone") << "安:an:1" << int(Sex::None) << two << 0 << "";
-    QTest::newRow("a surname the dictionary lacks, tones 2 and 1") << "" << int(Sex::None) << two << 1 << "";
-    QTest::newRow("a surname the dictionary lacks, every combination") << "" << int(Sex::Boy) << any << 0 << "";
+        << "王:wang:2" << int(Sex::Girl) << two << 2 << " and  xiong='0'" << "";
+    QTest::newRow("安, neutral second tone") << "安:an:1" << int(Sex::None) << two << 0 << "" << "";
+    QTest::newRow("a surname the dictionary lacks, tones 2 and 1") << "" << int(Sex::None) << two << 1 << "" << "";
+    QTest::newRow("a surname the dictionary lacks, every combination") << "" << int(Sex::Boy) << any << 0 << "" << "";
+    QTest::newRow("张, every combination, 喜 水木 忌 火") << "张:zhang:1" << int(Sex::None) << any << 0 << "" << "水木/火";
+    QTest::newRow("李, tones 2 and 2, a girl, 喜 金") << "李:li:3" << int(Sex::Girl) << two << 2 << "" << "金/";
+    QTest::newRow("李, every combination, 忌 土 only") << "李:li:3" << int(Sex::None) << any << 0 << "" << "/土";
 }
 
 void TestScoreSql::sameAsModel()
@@ -143,6 +194,7 @@ void TestScoreSql::sameAsModel()
     QFETCH(int, kind);
     QFETCH(int, secondTone);
     QFETCH(QString, filter);
+    QFETCH(QString, birth);
 
     const analysis::BadSounds bad = words();
     generate::ScoreRun run;
@@ -157,6 +209,8 @@ void TestScoreSql::sameAsModel()
     run.sex = Sex(sex);
     run.badSounds = &bad;
     run.unluckyLeftOut = !filter.isEmpty();
+    run.birth = {analysis::ElementSet::fromText(birth.section(QLatin1Char('/'), 0, 0)),
+                 analysis::ElementSet::fromText(birth.section(QLatin1Char('/'), 1, 1))};
     const generate::RunKind runKind = generate::RunKind(kind);
 
     db_.exec(QStringLiteral("begin"));
@@ -173,7 +227,7 @@ void TestScoreSql::sameAsModel()
         shapes.insert(QString(sql).remove(QRegularExpression(QStringLiteral("\\?\\d+"))));
         db::Statement st = db_.prepare(sql);
         // The first character's values as the run reads them: every one as text.
-        QVariantList values{first.word, first.py, QString::number(first.tone), first.plain, "木",
+        QVariantList values{first.word, first.py, QString::number(first.tone), first.plain, f.element,
                             QString::number(first.strokes), "0", first.sex, first.xiong};
         if (runKind == generate::RunKind::TwoCharacters)
             values << secondTone;
@@ -186,7 +240,7 @@ void TestScoreSql::sameAsModel()
             if (!filter.isEmpty() && second.xiong != QLatin1String("0"))
                 continue;
             const analysis::Score s = analysis::scoreName(
-                {run.surname, {f, infoOf(second)}, classesFor(first.strokes, second.strokes), run.sex}, bad);
+                {run.surname, {f, infoOf(second)}, classesFor(first.strokes, second.strokes), run.sex, run.birth}, bad);
             expected.insert(first.word + second.word + QLatin1Char('|') + first.py + second.py, s.total);
         }
     }
@@ -236,9 +290,9 @@ void TestScoreSql::expressionNeedsItsValues()
                                    + QStringLiteral(" from tWord where Word = '华'"));
     st.bindAll(QVariantList(9) + s.values);
     QVERIFY(st.step());
-    // 张明华: 30 common, 24 sound (all level tones), 25 五格, 10 meaning
-    // (明 a boy's character, 华 one names often use).
-    QCOMPARE(st.int64(9), 89);
+    // 张明华: 40 meaning (明 and 华 of grade 4), 6 for the pair (no lists
+    // here), 19 sound (all level tones), 8 五格 (all 吉), 10 common.
+    QCOMPARE(st.int64(9), 83);
 }
 
 QTEST_GUILESS_MAIN(TestScoreSql)

@@ -30,22 +30,24 @@ const QList<Char>& smallDictionary()
 }
 
 // The columns the dictionary builder works out for the score, as it does:
-// no level or frequency, a name character when it has a sex mark. A file
-// of the first layout has none of them and gets the old columns only.
+// no level or frequency, a name character of grade 4 when it has a sex
+// mark (else grade 1), every reading one names use. A file of the first
+// layout has none of them and gets the old columns only.
 void insertChars(db::Database& d, const QList<Char>& chars)
 {
     const bool scoreColumns =
         d.scalar(QStringLiteral("select count(*) from pragma_table_info('tWord') where name = 'commonness'")).toInt() > 0;
     db::Statement st = d.prepare(
         scoreColumns ? QStringLiteral("insert into tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,"
-                                      "commonness,sound,namechar) values(?,?,?,?,?,?,?,?,?,?,'',?,?,?)")
+                                      "commonness,sound,namechar,grade,namereading) values(?,?,?,?,?,?,?,?,?,?,'',?,?,?,?,1)")
                      : QStringLiteral("insert into tWord(Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing) "
                                       "values(?,?,?,?,?,?,?,?,?,?,'')"));
     d.exec(QStringLiteral("begin"));
     for (const Char& c : chars) {
         QVariantList values{c.word, c.py, c.yd, c.py1, c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.remark};
         if (scoreColumns)
-            values << analysis::commonnessPoints(0, 0) << analysis::soundCode(c.py1) << (c.sex.isEmpty() ? 0 : 1);
+            values << analysis::commonnessPoints(0) << analysis::soundCode(c.py1) << (c.sex.isEmpty() ? 0 : 1)
+                   << (c.sex.isEmpty() ? 1 : 4);
         st.bindAll(values);
         st.run();
     }
