@@ -361,7 +361,7 @@ void TFName::connectHandlers()
     connect(ADOQuery2.get(), &db::Query::reopened, analysis_.get(), &NameAnalysis::rowChanged);
     connect(suiEdit1, &QLineEdit::textChanged, analysis_.get(), &NameAnalysis::rowChanged);
     for (QCheckBox* box : {CheckBox4, CheckBox5})
-        connect(box, &QCheckBox::toggled, analysis_.get(), &NameAnalysis::rowChanged);
+        connect(box, &QCheckBox::toggled, analysis_.get(), &NameAnalysis::choiceChanged);
     connect(analysisPage, &AnalysisPage::birthRequested, this, &TFName::openBirthDialog);
     connect(this, &TFName::chosenElementsChanged, analysis_.get(), &NameAnalysis::setChosenElements);
     connect(birth_.get(), &BirthChoice::elementsChosen, this, &TFName::applyChosenElements);
