@@ -44,6 +44,7 @@ namespace app {
 
 class AnalysisPage;
 class BirthChoice;
+class FixedChoice;
 class NameAnalysis;
 class NameList;
 class PoetryBooks;
@@ -119,6 +120,14 @@ public:
     QCheckBox* CheckBox9;
     QCheckBox* CheckBox10;
     QCheckBox* CheckBox11;   // 去生僻: under the row of the other boxes
+    // 一字固定 beside it: the character every name holds, and its place.
+    QLabel* fixedCaption;
+    QLineEdit* fixedEdit;
+    QComboBox* fixedPlaceBox;   // 第一字, 第二字
+    // The elements 生辰分字 chose for the runs ("按生辰：喜 水、木"), and the
+    // button that clears them; both hidden while none are chosen.
+    QLabel* birthLine;
+    QPushButton* birthClearButton;
     QPushButton* suiButton5;
     QPushButton* suiButton6;
     QPushButton* suiButton8;
@@ -239,6 +248,9 @@ public:
     // Ticks 去X for every element not chosen and unticks the others,
     // leaves the other boxes alone, and tells the user what changed.
     void applyChosenElements(analysis::ElementSet chosen);
+    // The line of the birth preference and the page "五格" follow it.
+    void showBirthPreference(const analysis::ElementPreference& preference);
+    void birthClearButtonClick();
 
     // The default error handler: the message in an error box captioned with
     // the application title. Every handler ends here with what escapes it.
@@ -261,6 +273,8 @@ private:
     void buildRunCorner();
     void buildPopupMenu();
     void makeConcerns();
+    // What the last session kept of the boxes: 一字固定, the birth choice.
+    void restoreChoices();
     void connectHandlers();
     void setFocusOrder();
 
@@ -298,6 +312,7 @@ private:
     std::unique_ptr<Runs> runs_;
     std::unique_ptr<NameAnalysis> analysis_;
     std::unique_ptr<BirthChoice> birth_;
+    std::unique_ptr<FixedChoice> fixed_;
 };
 
 } // namespace app
