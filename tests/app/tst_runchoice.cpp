@@ -130,7 +130,8 @@ private slots:
     // Every name of each run is two characters with 春 in its place, also
     // with "选择字数" at 1; the tone box of that place is ignored (it holds
     // no tone at all), the other one still chooses the free character, and
-    // "去凶" still leaves unlucky free characters out.
+    // "去凶" and "去木" still leave free characters out, but not 春 (木),
+    // the family's choice.
     void fixedCharacterInEveryName_data()
     {
         QTest::addColumn<int>("run");
@@ -149,6 +150,7 @@ private slots:
         w->suiSpinEdit1->setValue(1);
         (place == 0 ? w->suiComboBox1 : w->suiComboBox2)->setEditText(QStringLiteral("？"));
         (place == 0 ? w->suiComboBox2 : w->suiComboBox1)->setEditText(QStringLiteral("2"));
+        w->CheckBox7->setChecked(true);   // 去木
         w->fixedEdit->setText(QStringLiteral(" 春 "));
         w->fixedPlaceBox->setCurrentIndex(place);
         start(w, Run(run));
@@ -165,6 +167,7 @@ private slots:
             QVERIFY2(name.size() == 2 && name[place] == U'春', qPrintable(row));
             if (Run(run) == Run::Tones)
                 QVERIFY2(v[1].at(free) == QLatin1Char('2'), qPrintable(row));
+            QVERIFY2(v[2].size() == 2 && v[2].at(free) != QChar(u'木'), qPrintable(row));
         }
         // The free characters that 去凶 leaves out: none of them.
         QCOMPARE(w->adoConnData
@@ -216,6 +219,7 @@ private slots:
         {
             ChoiceWindow w(folder);
             QCOMPARE(w->fixedEdit->accessibleName(), QStringLiteral("一字固定"));
+            QVERIFY(w->fixedPlaceBox->accessibleName().startsWith(QStringLiteral("一字固定")));
             w->fixedEdit->setText(QStringLiteral("德"));
             QTest::keyClick(w->fixedEdit, Qt::Key_Return);
             w->fixedPlaceBox->setCurrentIndex(1);
@@ -262,6 +266,14 @@ private slots:
         for (const QString& elements : bestAfterARun(*w))
             QVERIFY2(elements.contains(QStringLiteral("火")), qPrintable(elements));
         QCOMPARE(boxesOf(*w), boxes);
+        // Opened again, the dialog shows the choice the window holds.
+        w->suiButton8->click();
+        auto* d = w->findChild<app::BirthDialog*>();
+        QVERIFY(d);
+        QCOMPARE(d->chosen().text(), QStringLiteral("火"));
+        QVERIFY(d->preferButton->isChecked());
+        d->closeButton->click();
+        QTRY_VERIFY(!w->findChild<app::BirthDialog*>());
 
         // Kept: the next start shows it and its runs weigh it.
         w.reset();
