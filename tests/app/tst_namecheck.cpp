@@ -205,6 +205,10 @@ void TestNameCheck::sameScoreAsARun()
         db::Query look(db_);
         r.surnamePy = generate::lookUpSurname(look, k.surname, generate::LookUpVariant::TonePattern).PY;
         r.sex = k.sex;
+        // Names of a dozen characters, some of several readings: enough for
+        // every part of the score, few enough for the sanitizers' build.
+        if (k.kind == generate::RunKind::AnyCombination)
+            r.filter = QStringLiteral(" and Word in ('思','睿','明','华','月','乐','长','婷','安','淑','诗','子','产','水')");
         r.birth.preferred = analysis::ElementSet::fromText(k.preferred);
         g.run(r);
         QStringList wrong;
