@@ -113,10 +113,15 @@ QString pairWhy(PairKind kind, const CharInfo& a, const CharInfo& b, const Known
         return QStringLiteral("%1是日常用词，作名字像随口一说").arg(both);
     case PairKind::LastFirst:
         return QStringLiteral("%1一般放在名字末尾（如「欣然」），放在前面读来别扭").arg(quoted(a.word));
+    case PairKind::FirstLast:
+        return QStringLiteral("%1一般放在名字前面（如「家豪」），放在末尾读来别扭").arg(quoted(b.word));
     case PairKind::Word:
         if (w.poems >= poemWordLines)
             return QStringLiteral("%1在诗词里连用（%2 句），两字意思连贯").arg(both).arg(w.poems);
         return QStringLiteral("%1是个词，两字意思连贯").arg(both);
+    case PairKind::Placed:
+        return a.firstOnly ? QStringLiteral("%1一般放在名字前面，这里正在前面，搭配自然").arg(quoted(a.word))
+                           : QStringLiteral("%1一般放在名字末尾，这里正在末尾，搭配自然").arg(quoted(b.word));
     case PairKind::Plain:
         break;
     }
@@ -358,6 +363,10 @@ PairKind pairKind(const CharInfo& a, const CharInfo& b, const KnownWord& w)
     // there but a function word (然而), which is everyday anyway.
     if (a.lastOnly)
         return PairKind::LastFirst;
+    // The mirror: a character names put first ends no name well (文家,
+    // 浩一); the words it ends are nouns (国家, 君子, 统一), no names.
+    if (b.firstOnly)
+        return PairKind::FirstLast;
     const bool good = a.grade >= pairWordGrade && b.grade >= pairWordGrade;
     // A word of the poets, however ordinary the modern word list finds it.
     if (w.poems >= poemWordLines && good)
@@ -366,6 +375,8 @@ PairKind pairKind(const CharInfo& a, const CharInfo& b, const KnownWord& w)
         return PairKind::Everyday;
     if (isWordOfMeaning(w) && good)
         return PairKind::Word;
+    if ((a.firstOnly || b.lastOnly) && good)
+        return PairKind::Placed;
     return PairKind::Plain;
 }
 
@@ -374,9 +385,11 @@ int pairPoints(PairKind kind)
     switch (kind) {
     case PairKind::Word: return pairWordPoints;
     case PairKind::Plain: return pairPlainPoints;
+    case PairKind::Placed: return pairPlacedPoints;
     case PairKind::Everyday:
     case PairKind::MixedSex:
-    case PairKind::LastFirst: return pairOddPoints;
+    case PairKind::LastFirst:
+    case PairKind::FirstLast: return pairOddPoints;
     }
     return pairPlainPoints;
 }
@@ -572,7 +585,8 @@ CharInfo charFrom(const db::Statement& st)
     c.nameReading = st.value(9).isNull() || st.int64(9) != 0;
     c.meaning = st.value(10).toString();
     c.element = st.value(11).toString();
-    c.lastOnly = st.int64(12) != 0;
+    c.lastOnly = st.int64(12) == placeLast;
+    c.firstOnly = st.int64(12) == placeFirst;
     return c;
 }
 } // namespace
@@ -596,7 +610,9 @@ CharInfo charInfoOf(const db::Query& row)
     if (row.hasField(QStringLiteral("meaning")))
         c.meaning = row.text(QStringLiteral("meaning"));
     c.element = row.text(QStringLiteral("wuxing"));
-    c.lastOnly = row.hasField(QStringLiteral("lastonly")) && row.integer(QStringLiteral("lastonly")) != 0;
+    const qint64 place = row.hasField(QStringLiteral("lastonly")) ? row.integer(QStringLiteral("lastonly")) : 0;
+    c.lastOnly = place == placeLast;
+    c.firstOnly = place == placeFirst;
     return c;
 }
 

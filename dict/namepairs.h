@@ -13,8 +13,9 @@ namespace dict {
 inline const QString namePairsFile = QStringLiteral("name-pairs.txt");
 inline const QString negationsFile = QStringLiteral("negations.txt");
 inline const QString lastCharsFile = QStringLiteral("last-chars.txt");
+inline const QString firstCharsFile = QStringLiteral("first-chars.txt");
 
-// Reads a plain list of characters (last-chars.txt): every Chinese
+// Reads a plain list of characters (last-chars.txt, first-chars.txt): every Chinese
 // character of its lines; anything else raises dict::Error naming file and
 // line. The builder checks that they are the table's.
 CharMentions readCharList(const QString& folder, const QString& name);
