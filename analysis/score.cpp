@@ -37,8 +37,8 @@ ScorePart commonPart(const QList<CharInfo>& given)
     ScorePart p{QStringLiteral("常用"), 0, commonMax, {}};
     QStringList words;
     for (const CharInfo& c : given) {
-        p.points += commonnessPoints(c.level);
-        words << quoted(c.word) + commonWords(c);
+        p.points += commonnessPoints(c.level, c.grade);
+        words << quoted(c.word) + (c.grade <= 1 ? QStringLiteral("很少入名，常用不加分") : commonWords(c));
     }
     // A one-character name counts its character twice.
     if (given.size() == 1)
@@ -141,8 +141,10 @@ QString elementsOf(const QList<CharInfo>& given, ElementSet set)
 
 } // namespace
 
-int commonnessPoints(int level)
+int commonnessPoints(int level, int grade)
 {
+    if (grade <= 1)
+        return 1;
     switch (level) {
     case 1: return 5;
     case 2: return 4;

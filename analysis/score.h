@@ -79,8 +79,12 @@ constexpr int birthMax = 10;
 
 // Points of one character for being common, 0 to 5: level one of the
 // 2013 table 5, level two 4, level three (rare: many people cannot read
-// it) 1. Written into tWord.commonness.
-int commonnessPoints(int level);
+// it) 1. Being easy to read helps only a character that suits a name: one
+// that seldom fits (grade 0 or 1, or a reading names do not use: 则 为
+// 把 说) earns 1 like a rare one, so that an everyday word does not
+// climb above a name for being common in text. Written into
+// tWord.commonness for each reading.
+int commonnessPoints(int level, int grade);
 
 // One character with the reading it has in the name, and the marks of the
 // dictionary.

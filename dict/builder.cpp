@@ -196,10 +196,10 @@ Dictionary buildDictionary(const Sources& sources)
             row.element = note.element;
             row.level = note.level;
             row.frequency = note.frequency;
-            row.commonness = analysis::commonnessPoints(row.level);
             row.nameReading = !graded || g.readings.contains(row.py);
             row.grade = row.nameReading ? note.grade : std::min(note.grade, ungradedGrade);
             row.nameChar = row.grade >= 3;
+            row.commonness = analysis::commonnessPoints(row.level, row.grade);
             row.meaning = g.meaning;
             row.place = lastChars.contains(c.code) ? analysis::placeLast
                 : firstChars.contains(c.code)     ? analysis::placeFirst

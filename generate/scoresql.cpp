@@ -81,7 +81,7 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
     for (int g = 0; g <= 4; ++g)
         grades << analysis::gradePoints(g);
     const QString gradeOf = QStringLiteral("((") + p(pack(grades)) + QStringLiteral(">>(grade*5))&31)");
-    QString total = p(analysis::commonnessPoints(first.level) + analysis::charMeaningPoints(first, run.sex))
+    QString total = p(analysis::commonnessPoints(first.level, first.grade) + analysis::charMeaningPoints(first, run.sex))
         + QStringLiteral("+commonness+")
         + (other.isEmpty() ? gradeOf
                            : QStringLiteral("case sex when ") + p(other) + QStringLiteral(" then 0 else ") + gradeOf

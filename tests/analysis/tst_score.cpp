@@ -173,18 +173,22 @@ void TestScore::syllables()
 void TestScore::commonness_data()
 {
     QTest::addColumn<int>("level");
+    QTest::addColumn<int>("grade");
     QTest::addColumn<int>("points");
-    QTest::newRow("level 1") << 1 << 5;
-    QTest::newRow("level 2") << 2 << 4;
-    QTest::newRow("level 3: many people cannot read it") << 3 << 1;
-    QTest::newRow("no level counts as 3") << 0 << 1;
+    QTest::newRow("level 1") << 1 << 3 << 5;
+    QTest::newRow("level 2") << 2 << 4 << 4;
+    QTest::newRow("level 3: many people cannot read it") << 3 << 4 << 1;
+    QTest::newRow("no level counts as 3") << 0 << 2 << 1;
+    QTest::newRow("common in text, seldom in names: 则") << 1 << 1 << 1;
+    QTest::newRow("not for a name") << 1 << 0 << 1;
 }
 
 void TestScore::commonness()
 {
     QFETCH(int, level);
+    QFETCH(int, grade);
     QFETCH(int, points);
-    QCOMPARE(analysis::commonnessPoints(level), points);
+    QCOMPARE(analysis::commonnessPoints(level, grade), points);
 }
 
 // Names in the order a parent expects: the first of each row scores

@@ -460,12 +460,12 @@ void TestBuilder::frequencyAndSound()
                  // both readings are names'
                  QStringLiteral("乐|le|2|5|%1|1|3|1|快乐；音乐0").arg(analysis::soundCode("le")),
                  QStringLiteral("乐|yue|2|5|%1|1|3|1|快乐；音乐0").arg(analysis::soundCode("yue")),
-                 // no line: grade 1, every reading
-                 QStringLiteral("死|si|3|5|%1|0|1|1|0").arg(analysis::soundCode("si")),
+                 // no line: grade 1, every reading; common in text, no help in a name
+                 QStringLiteral("死|si|3|1|%1|0|1|1|0").arg(analysis::soundCode("si")),
                  QStringLiteral("消|xiao|4|5|%1|0|2|1|消散0").arg(analysis::soundCode("xiao")),
                  // lù is not a name's reading
                  QStringLiteral("绿|lv|3|5|%1|0|2|1|绿色0").arg(analysis::soundCode("lv")),
-                 QStringLiteral("绿|lu|3|5|%1|0|1|0|绿色0").arg(analysis::soundCode("lu")),
+                 QStringLiteral("绿|lu|3|1|%1|0|1|0|绿色0").arg(analysis::soundCode("lu")),
                  // level 2, no frequency
                  QStringLiteral("婷|ting|-|4|%1|1|4|1|美好1").arg(analysis::soundCode("ting")),
                  QStringLiteral("鑫|xin|-|4|%1|1|4|1|兴盛2").arg(analysis::soundCode("xin")),

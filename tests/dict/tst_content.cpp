@@ -260,10 +260,10 @@ void TestContent::frequencyAndSound()
     QVERIFY2(levelOneWithFrequency > 3000, qPrintable(QString::number(levelOneWithFrequency)));
 
     QStringList wrong;
-    db::Statement st = db_.prepare(QStringLiteral("select distinct level, commonness from tWord"));
+    db::Statement st = db_.prepare(QStringLiteral("select distinct level, grade, commonness from tWord"));
     while (st.step()) {
-        if (analysis::commonnessPoints(int(st.int64(0))) != st.int64(1))
-            wrong << QStringLiteral("level %1: %2").arg(st.int64(0)).arg(st.int64(1));
+        if (analysis::commonnessPoints(int(st.int64(0)), int(st.int64(1))) != st.int64(2))
+            wrong << QStringLiteral("level %1, grade %2: %3").arg(st.int64(0)).arg(st.int64(1)).arg(st.int64(2));
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 

@@ -156,7 +156,7 @@ void TestScoreSql::initTestCase()
     for (const Row& r : dictionary()) {
         const CharInfo c = infoOf(r);
         insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.sex, r.xiong, c.element, r.level,
-                        r.frequency ? QVariant(r.frequency) : QVariant(), analysis::commonnessPoints(r.level),
+                        r.frequency ? QVariant(r.frequency) : QVariant(), analysis::commonnessPoints(r.level, c.grade),
                         analysis::soundCode(r.plain), isNameChar(r) ? 1 : 0, c.grade, c.nameReading ? 1 : 0,
                         c.lastOnly ? analysis::placeLast : c.firstOnly ? analysis::placeFirst : 0});
         insert.run();
