@@ -110,6 +110,8 @@ QString pairWhy(PairKind kind, const CharInfo& a, const CharInfo& b, const Known
             .arg(quoted(a.word), a.sex == QStringLiteral("男") ? QStringLiteral("男孩") : QStringLiteral("女孩"),
                  quoted(b.word), b.sex == QStringLiteral("男") ? QStringLiteral("男孩") : QStringLiteral("女孩"));
     case PairKind::Everyday:
+        if (!isEverydayWord(w))
+            return QStringLiteral("%1、%2都是很少入名的常用字，连起来像一句普通的话").arg(quoted(a.word), quoted(b.word));
         return QStringLiteral("%1是日常用词，作名字像随口一说").arg(both);
     case PairKind::LastFirst:
         return QStringLiteral("%1一般放在名字末尾（如「欣然」），放在前面读来别扭").arg(quoted(a.word));
@@ -347,6 +349,13 @@ bool isEverydayWord(const KnownWord& w)
     return tags.contains(w.tag);
 }
 
+namespace {
+bool isPlainText(const CharInfo& a, const CharInfo& b)
+{
+    return a.grade <= 1 && b.grade <= 1 && a.level == 1 && b.level == 1;
+}
+} // namespace
+
 bool isWordOfMeaning(const KnownWord& w)
 {
     // The list's proper nouns (places, brands, transliterated names:
@@ -369,6 +378,10 @@ PairKind pairKind(const CharInfo& a, const CharInfo& b, const KnownWord& w)
     // 浩一); the words it ends are nouns (国家, 君子, 统一), no names.
     if (b.firstOnly)
         return PairKind::FirstLast;
+    // Two characters common in text that names seldom use read as a scrap
+    // of ordinary text (推则, 把说), not as a name, word or no word.
+    if (isPlainText(a, b))
+        return PairKind::Everyday;
     const bool good = a.grade >= pairWordGrade && b.grade >= pairWordGrade;
     // A word of the poets, however ordinary the modern word list finds it.
     if (w.poems >= poemWordLines && good)

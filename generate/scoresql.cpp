@@ -214,6 +214,9 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
                                                               .arg(analysis::pairWordPoints);
     if (!everyday.isEmpty())
         pair += QStringLiteral(" when ") + inList(everyday) + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
+    // Two common characters that seldom fit a name (analysis::pairKind).
+    if (first.grade <= 1 && first.level == 1)
+        pair += QStringLiteral(" when grade<=1 and level=1 then %1").arg(analysis::pairOddPoints);
     // Both characters in the places names give them (analysis::pairKind).
     if (first.grade >= analysis::pairWordGrade) {
         pair += QStringLiteral(" when ")

@@ -292,6 +292,10 @@ void TestScore::parts_data()
     QTest::newRow("搭配: one character") << "李:li:3" << "明:ming:2" << none << "搭配" << 6 << "单字名";
     QTest::newRow("搭配: a character names put last, first") << "张:zhang:1" << "然:ran:2:末 心:xin:1" << none << "搭配" << 0
                                                        << "「然」一般放在名字末尾";
+    QTest::newRow("搭配: two common characters that seldom fit") << "张:zhang:1" << "推:tui:1:g1 则:ze:2:g1" << none
+                                                           << "搭配" << 0 << "连起来像一句普通的话";
+    QTest::newRow("搭配: two rare characters that seldom fit") << "张:zhang:1" << "氙:xian:1:g1:L3 氘:dao:1:g1:L3"
+                                                         << none << "搭配" << 6 << "没有特别的搭配";
     QTest::newRow("搭配: a character names put first, last") << "张:zhang:1" << "文:wen:2 家:jia:1:首" << none << "搭配"
                                                        << 0 << "「家」一般放在名字前面";
     QTest::newRow("搭配: in the places names give them") << "刘:liu:2" << "子:zi:3:首 墨:mo:4" << none << "搭配"
