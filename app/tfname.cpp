@@ -11,6 +11,7 @@
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "list/plainmemo.h"
+#include "list/search.h"
 #include "messagebox.h"
 #include "nameanalysis.h"
 #include "namelist.h"
@@ -81,6 +82,7 @@ TFName::TFName(const AppPaths& paths, QWidget* parent)
     makeConcerns();
     connectHandlers();
     setFocusOrder();
+    setAccessibleNames();
 
     FormCreate();
 }
@@ -94,6 +96,12 @@ bool TFName::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && watched == suiEdit1)
         suiEdit1Exit();
+    // Queued: a click would otherwise place the caret over the selection.
+    if (event->type() == QEvent::FocusIn && watched == Edit4 && Edit4->text() == list::searchHint)
+        QTimer::singleShot(0, Edit4, [this] {
+            if (Edit4->hasFocus() && Edit4->text() == list::searchHint)
+                Edit4->selectAll();
+        });
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == Memo1->viewport()) {
             Memo1DblClick();
@@ -290,6 +298,9 @@ void TFName::showProgress(const QString& character, int done, int total, qint64 
 
 void TFName::runEnded()
 {
+    // The list was reopened while the grid was detached from it.
+    showCurrentRow();
+    showListStatus();
     if (closePending_)
         QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -303,6 +314,32 @@ void TFName::setBox(Box box, const QString& text)
 }
 
 void TFName::clearRemarks() { suiMemo1->clear(); }
+
+void TFName::showCurrentRow()
+{
+    // Past the list's end its last row stays current, as on the page "五格".
+    if (names_->hasNames()) {
+        names_->showCurrentRowDetails(*this);
+        showPoemSourceInMemo();
+        detailsOfARow_ = true;
+        return;
+    }
+    // A list shown without a row: no name is current, and the boxes say
+    // none. During a run the boxes show the surname the run looked up.
+    if (!detailsOfARow_ || isRunning())
+        return;
+    for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit5, Edit6, Edit7})
+        box->clear();
+    suiMemo1->clear();
+    detailsOfARow_ = false;
+}
+
+void TFName::showListStatus()
+{
+    const QString text = names_->statusText();
+    if (!text.isEmpty() || !isRunning())
+        listStatus->setText(text);
+}
 
 void TFName::addRemark(const QString& line) { suiMemo1->appendPlainText(line); }
 

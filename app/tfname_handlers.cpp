@@ -42,6 +42,7 @@ void TFName::ADOQuery2AfterScroll()
         if (ADOQuery2->eof())
             suiDBGrid1->setDefaultDrawing(true);
         analysis_->rowChanged();
+        showCurrentRow();
     });
 }
 
@@ -106,7 +107,10 @@ void TFName::CheckBox1Click()
 {
     if (isRunning())
         return;
-    guarded([this] { names_->setMarkedOnly(CheckBox1->isChecked()); });
+    guarded([this] {
+        names_->setMarkedOnly(CheckBox1->isChecked());
+        showListStatus();
+    });
 }
 
 void TFName::suiDBGrid1CellClick(int)

@@ -40,6 +40,8 @@ public:
 signals:
     void cellClicked(int column);              // left button released over a data cell
     void doubleClicked();                      // anywhere on the grid
+    // Enter or Space on a row: what a double click does, by keyboard.
+    void activated();
     void popupRequested(const QPoint& globalPos);
 
 protected:
@@ -60,6 +62,8 @@ private:
     void layoutChildren();
     void updateScrollBars();
     void followCursor();
+    void paintFocusFrame();
+    void paintRows();
     bool hasRows() const;
 
     NameListModel* model_ = nullptr;

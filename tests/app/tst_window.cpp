@@ -201,30 +201,7 @@ private slots:
                                      "N6=凶吉排序", "N7=.com域名查询", "cn1=.cn域名查询", "-", "N8=按评分排序"}));
     }
 
-    void focusOrder()
-    {
-        WindowFixture f;
-        f->show();
-        QApplication::setActiveWindow(f.window.get());
-        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        const QStringList expected{"suiEdit1",  "suiSpinEdit1", "suiComboBox1", "suiComboBox2", "suiButton1",
-                                   "Edit1",     "Edit2",        "Edit3",        "Edit4",        "suiButton2",
-                                   "CheckBox1", "suiButton3",   "suiButton4",   "Edit5",        "Edit6",
-                                   "Edit7",     "suiMemo1",     "CheckBox2",    "CheckBox3",    "CheckBox4",
-                                   "CheckBox5", "CheckBox6",    "CheckBox7",    "CheckBox8",    "CheckBox9",
-                                   "CheckBox10", "CheckBox11",  "suiButton5",   "suiButton6",   "suiButton7",   "suiButton8",
-                                   "suiButton9", "suiButton10"};
-        f->suiEdit1->setFocus();
-        QStringList seen;
-        for (int i = 0; i < expected.size(); ++i) {
-            QWidget* w = QApplication::focusWidget();
-            while (w && w->objectName().isEmpty())   // the line edit inside a combo or spin box
-                w = w->parentWidget();
-            seen << (w ? w->objectName() : QStringLiteral("?"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QCOMPARE(seen, expected);
-    }
+    // The Tab round is in tst_windowkeys, with the other keys.
 
     void spinEditRules_data()
     {
@@ -475,14 +452,24 @@ private slots:
             WindowFixture f;
             f->show();
             QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            QApplication::setActiveWindow(f.window.get());
+            QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
             auto* w = f->findChild<QWidget*>(name);
-            const QImage img = w->grab().toImage();
+            f->CheckBox1->setFocus();
+            QImage img = w->grab().toImage();
             const int x = img.width() / 2, y = img.height() / 2;
             const QColor border(0x7F, 0x7F, 0x7F);
             QCOMPARE(img.pixelColor(0, y), border);
             QCOMPARE(img.pixelColor(img.width() - 1, y), border);
             QCOMPARE(img.pixelColor(x, 0), border);
             QCOMPARE(img.pixelColor(x, img.height() - 1), border);
+            // With the keyboard focus the border turns blue and doubles.
+            w->setFocus();
+            QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+            img = w->grab().toImage();
+            const QColor focused(0x1F, 0x4E, 0x9A);
+            QCOMPARE(img.pixelColor(0, y), focused);
+            QCOMPARE(img.pixelColor(1, y), focused);
         }
         qApp->setStyleSheet(QString());
         QApplication::setStyle(style);
