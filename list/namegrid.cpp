@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace list {
 
@@ -85,7 +86,6 @@ NameGrid::NameGrid(QWidget* parent) : QAbstractScrollArea(parent)
     header_->setSectionsClickable(false);
     header_->setSectionsMovable(false);
     header_->setHighlightSections(false);
-    header_->setStretchLastSection(false);
     header_->setSectionResizeMode(QHeaderView::Interactive);
     header_->setMinimumSectionSize(8);
     header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -94,7 +94,8 @@ NameGrid::NameGrid(QWidget* parent) : QAbstractScrollArea(parent)
         " border-right: 1px solid #7F7F7F; border-bottom: 1px solid #7F7F7F; padding-left: 2px; }"));
     const auto& cols = gridColumns();
     for (size_t i = 0; i < cols.size(); ++i)
-        header_->resizeSection(int(i), cols[i].width ? cols[i].width : defaultColumnWidth);
+        header_->resizeSection(int(i), cols[i].width);
+    header_->setStretchLastSection(false);
     header_->installEventFilter(this);
     header_->viewport()->installEventFilter(this);
 
@@ -383,6 +384,25 @@ void NameGrid::contextMenuEvent(QContextMenuEvent* e)
 {
     if (e->reason() != QContextMenuEvent::Keyboard)
         emit popupRequested(e->globalPos());
+}
+
+// Over a cell whose text the column cuts (a long source, most often), the
+// tooltip is the whole text; elsewhere the grid's own.
+bool NameGrid::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && hasRows()) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const int row = rowAt(help->pos().y());
+        const int column = columnAt(help->pos().x());
+        if (row >= 0 && column >= 0) {
+            const QString text = model_->index(row, column).data().toString();
+            if (fontMetrics().horizontalAdvance(text) + 4 > header_->sectionSize(column)) {
+                QToolTip::showText(help->globalPos(), text, viewport(), cellRect(row, column));
+                return true;
+            }
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(e);
 }
 
 void NameGrid::focusInEvent(QFocusEvent* e)

@@ -14,12 +14,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -470,6 +472,38 @@ private slots:
             const QColor focused(0x1F, 0x4E, 0x9A);
             QCOMPARE(img.pixelColor(0, y), focused);
             QCOMPARE(img.pixelColor(1, y), focused);
+        }
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(style);
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+    }
+
+    // At the window's first size, in the skin's font, every column of the
+    // grid shows without scrolling, each title whole.
+    void gridColumnsFitTheWindow()
+    {
+        const QString style = QApplication::style()->name();
+        const QFont font = QApplication::font();
+        const QPalette palette = QApplication::palette();
+        app::applySkin();
+        {
+            WindowFixture f;
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            QHeaderView* titles = f->suiDBGrid1->header();
+            // Also beside the scroll bar of a long list.
+            QVERIFY(!f->suiDBGrid1->verticalScrollBar()->isVisible());
+            const int room = f->suiDBGrid1->viewport()->width() - f->suiDBGrid1->verticalScrollBar()->sizeHint().width();
+            QVERIFY2(titles->length() <= room, qPrintable(QStringLiteral("%1 > %2").arg(titles->length()).arg(room)));
+            const QFontMetrics metrics(titles->font());
+            for (int i = 0; i < titles->count(); ++i) {
+                const QString title = titles->model()->headerData(i, Qt::Horizontal).toString();
+                QVERIFY2(metrics.horizontalAdvance(title) + 2 <= titles->sectionSize(i), qPrintable(title));
+            }
+            const QFontMetrics cells(f->suiDBGrid1->font());
+            for (const char* value : {"False", "100", "木木", "男"})
+                QVERIFY2(cells.horizontalAdvance(QString::fromUtf8(value)) + 4 <= 34, value);
         }
         qApp->setStyleSheet(QString());
         QApplication::setStyle(style);
