@@ -46,13 +46,15 @@ public:
     static QString displayName(Service s);   // what the user calls it
     static QString defaultAddress(Service s);
 
+    // The settings file as messages name it.
+    QString fileForMessages() const;
+
 private:
     struct Entry {
         QUrl base;
         QString problem;
     };
     static int index(Service s) { return int(s); }
-    QString fileForMessages() const;
 
     std::array<Entry, serviceCount> entries_;
     QString settingsFile_;
