@@ -146,8 +146,13 @@ void TFName::openDatabase()
 {
     adoConnData.close();
     // Until the file is known good the connection has no path, so that no
-    // later statement touches a file refused here.
-    prepareDataFile(paths_);
+    // later statement touches a file refused here; they say why instead.
+    try {
+        prepareDataFile(paths_);
+    } catch (const std::exception& e) {
+        adoConnData.setRefusal(QString::fromUtf8(e.what()));
+        throw;
+    }
     adoConnData.setReplacement(paths_.replacement());
     adoConnData.setPath(paths_.dataFile());
     adoConnData.open();
@@ -172,6 +177,9 @@ void TFName::FormShow()
             LoadLastSurname();
         web_->openSearchStartPages();
         web_->openSoStartPage();
+        const QString settings = web_->settingsProblem();
+        if (!settings.isEmpty())
+            MessageBox::information(this, settings);
     });
 }
 

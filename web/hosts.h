@@ -48,6 +48,9 @@ public:
 
     // The settings file as messages name it.
     QString fileForMessages() const;
+    // Why the settings file could not be read (empty when it could, or
+    // when there is none): its addresses are then the defaults.
+    QString fileProblem() const { return fileProblem_; }
 
 private:
     struct Entry {

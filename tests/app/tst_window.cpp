@@ -3,6 +3,7 @@
 #include "app/skin.h"
 #include "app/spinedit.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "support/windowfixture.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QImage>
@@ -24,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using fixtures::WindowFixture;
@@ -344,6 +347,47 @@ private slots:
         QCOMPARE(again.size(), 1);
         QCOMPARE(again[0].kind, MessageBox::Kind::Question);
         QVERIFY(f->DataSource1->rowCount() > 0);
+    }
+
+    // After a data file refused at start, every action that needs it says
+    // why, as the start did, rather than that no file is set.
+    void actionsAfterARefusalAtStart()
+    {
+        // A program folder beside an installed dictionary that the check
+        // before opening refuses (it has no version).
+        QTemporaryDir top;
+        const QString bin = top.filePath(QStringLiteral("bin"));
+        const QString dataFile = bin + QStringLiteral("/data.mdb");
+        QVERIFY(QDir().mkpath(bin));
+        const app::AppPaths paths{bin, bin + QStringLiteral("/jiaming")};
+        QVERIFY(QDir().mkpath(QFileInfo(paths.installedDictionary()).path()));
+        QVERIFY(paths.installedDictionary().startsWith(top.path()));
+        fixtures::makeDataFile(paths.installedDictionary());
+        fixtures::makeDataFile(dataFile);
+        app::TFName w(paths);
+        const auto atStart = MessageBox::takeShown();
+        QCOMPARE(atStart.size(), 1);
+        w.Edit4->setText(QStringLiteral("明"));
+        w.suiButton2->click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(!shown[0].text.contains(QStringLiteral("没有设定")), qPrintable(shown[0].text));
+        QVERIFY2(shown[0].text.contains(atStart[0].text), qPrintable(shown[0].text));
+    }
+
+    // A settings file that cannot be read is told once, at show, naming it.
+    void unreadableSettingsFileIsTold()
+    {
+        WindowFixture f;
+        QVERIFY(QDir().mkpath(f->paths().settingsFile()));   // a folder where the file belongs
+        MessageBox::takeShown();
+        f->show();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Information);
+        QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(f->paths().settingsFile()))
+                     && shown[0].text.contains(QStringLiteral("默认")),
+                 qPrintable(shown[0].text));
     }
 
     // A message quoting a value of a million characters stays readable.
