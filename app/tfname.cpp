@@ -26,6 +26,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,11 +134,33 @@ void TFName::guarded(const std::function<void()>& handler)
 
 // --------------------------------------------------------------- sequences
 
+namespace {
+// Which files the program uses when its own folder holds a data file it
+// cannot write, and why.
+QString filesElsewhereMessage(const AppPaths& p, bool listTaken)
+{
+    const auto shown = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    QString m = QStringLiteral("程序所在的文件夹“%1”不能写入（写保护，或者没有写的权限），那里的数据库和已选择名单"
+                               "这次不能用，程序改用你自己的文件：\n数据库：%2\n已选择的名字：%3\n设置：%4")
+                    .arg(shown(p.unwritableProgramFolder), shown(p.dataFile()), shown(p.selectedNamesFile()),
+                         shown(p.settingsFile()));
+    if (listTaken)
+        m += QStringLiteral("\n\n程序旁边的已选择名单“%1”已经抄到“已选择”页上，以后记在上面的新位置。")
+                 .arg(shown(p.selectedNamesBesideProgram()));
+    m += QStringLiteral("\n\n要接着用程序旁边的文件，请解除那个文件夹的写保护，再重新打开本程序。");
+    return m;
+}
+}
+
 void TFName::FormCreate()
 {
     guarded([this] {
         web_->makeSoPaneSilent();
-        selected_->load();
+        const bool firstTimeElsewhere =
+            !paths_.unwritableProgramFolder.isEmpty() && !QFileInfo::exists(paths_.dataFile());
+        const bool listTaken = selected_->load(paths_.selectedNamesBesideProgram());
+        if (firstTimeElsewhere || listTaken)
+            filesElsewhere_ = filesElsewhereMessage(paths_, listTaken);
         openDatabase();
         names_->openAtStart();
     });
@@ -177,6 +201,8 @@ void TFName::FormShow()
             LoadLastSurname();
         web_->openSearchStartPages();
         web_->openSoStartPage();
+        if (!filesElsewhere_.isEmpty())
+            MessageBox::information(this, filesElsewhere_);
         const QString settings = web_->settingsProblem();
         if (!settings.isEmpty())
             MessageBox::information(this, settings);

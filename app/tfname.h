@@ -298,6 +298,9 @@ private:
     bool shown_ = false;
     bool closePending_ = false;   // the window was closed during a run
     bool detailsOfARow_ = false;  // the details boxes show a row of the list
+    // The program's folder cannot be written and the user's own files are
+    // used for the first time: said once, at show.
+    QString filesElsewhere_;
     KeyboardFlow* keys_ = nullptr;
 
     // The concerns, in the order they are made; each holds references to
