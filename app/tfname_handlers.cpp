@@ -21,6 +21,7 @@
 #include "webcommands.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,6 +74,10 @@ void TFName::suiButton2Click()
     if (isRunning())
         return;
     suiButton2->setEnabled(false);
+    // On tens of millions of names this takes seconds; the window keeps
+    // painting meanwhile and says what it is doing.
+    listStatus->setText(QStringLiteral("正在查询……"));
+    WaitCursor busy;
     guarded([this] {
         try {
             names_->search(Edit4->text());
@@ -89,6 +94,8 @@ void sortList(TFName& w, NameList& names, list::SortItem item)
 {
     if (w.isRunning())
         return;
+    w.listStatus->setText(QStringLiteral("正在排序……"));
+    WaitCursor busy;
     w.guarded([&] { names.sort(item, w.Edit4->text()); });
 }
 }
