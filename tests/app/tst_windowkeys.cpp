@@ -227,6 +227,16 @@ private slots:
         QCOMPARE(along, (QStringList{"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox4"}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(f->CheckBox4->isChecked());
+
+        // The tabs change the page by the arrow keys; Tab goes on into the
+        // page shown.
+        f->suiPageControl1->tabBar()->setFocus();
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(f->suiPageControl1->currentWidget(), f->suiTabSheet7);   // 已选择
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(f.focused(), QStringLiteral("Memo2"));
     }
 
     // Every control of the window has a name for screen readers.
