@@ -28,16 +28,6 @@ QString NameList::text(const QString& field) const { return list_.text(field); }
 
 void NameList::setShown(bool shown) { model_.setEnabled(shown); }
 
-namespace {
-// Opens the list while the window goes on painting: on tens of millions of
-// names a search or a sort takes seconds.
-void openPainting(db::Database& db, db::Query& list, const list::ListStatement& statement)
-{
-    db::ProgressScope busy(db, [] { RunProgress::keepPainting(); });
-    list::openList(list, statement);
-}
-}
-
 void NameList::openAtStart()
 {
     opened_ = Opened::Whole;
@@ -59,7 +49,7 @@ void NameList::search(const QString& text)
 {
     opened_ = Opened::Search;
     openedWith_ = text;
-    openPainting(db_, list_, list::searchStatement(text));
+    list::openList(list_, list::searchStatement(text));
 }
 
 void NameList::sort(list::SortItem item, const QString& searchBoxText)
@@ -68,7 +58,7 @@ void NameList::sort(list::SortItem item, const QString& searchBoxText)
     const bool kept = !searchBoxText.isEmpty() && searchBoxText != list::searchHint;
     opened_ = kept ? Opened::Sort : Opened::Whole;
     openedWith_ = kept ? searchBoxText : QString();
-    openPainting(db_, list_, list::sortStatement(item, searchBoxText));
+    list::openList(list_, list::sortStatement(item, searchBoxText));
 }
 
 QString NameList::statusText() const

@@ -74,9 +74,10 @@ void TFName::suiButton2Click()
     if (isRunning())
         return;
     suiButton2->setEnabled(false);
-    // On tens of millions of names this takes seconds; the window keeps
-    // painting meanwhile and says what it is doing.
+    // On tens of millions of names this takes seconds: the line under the
+    // grid says what the window is doing until it is done.
     listStatus->setText(QStringLiteral("正在查询……"));
+    listStatus->repaint();
     WaitCursor busy;
     guarded([this] {
         try {
@@ -95,6 +96,7 @@ void sortList(TFName& w, NameList& names, list::SortItem item)
     if (w.isRunning())
         return;
     w.listStatus->setText(QStringLiteral("正在排序……"));
+    w.listStatus->repaint();
     WaitCursor busy;
     w.guarded([&] { names.sort(item, w.Edit4->text()); });
 }
