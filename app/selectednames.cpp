@@ -4,7 +4,26 @@
 #include "list/plainmemo.h"
 #include "messagebox.h"
 #include "namelist.h"
+#include "report/pages.h"
+#include "runs.h"
+#include "shortlistentry.h"
 #include "webcommands.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 
 namespace app {
 
@@ -38,12 +57,251 @@ private:
     WebCommands& web_;
 };
 
+constexpr int sortRole = Qt::UserRole + 1;
+constexpr int nameRole = Qt::UserRole + 2;   // the full name of a row that is one
+
+// A moment after the last keystroke, so that typing a name does not work
+// out every half of it.
+constexpr int refreshDelayMs = 250;
+
+QString chooseFileInDialog(QWidget* parent, const QString& suggested)
+{
+    const QString pdf = QStringLiteral("PDF 文件 (*.pdf)");
+    const QString csv = QStringLiteral("CSV 表格，Excel/WPS 可打开 (*.csv)");
+    QString filter = pdf;
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出已选择的名字"), suggested,
+                                                pdf + QStringLiteral(";;") + csv, &filter);
+    if (path.isEmpty())
+        return path;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("csv"))
+        path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".pdf");
+    return path;
+}
+
+SelectedNames::FileChooser& fileChooser()
+{
+    static SelectedNames::FileChooser chooser = chooseFileInDialog;
+    return chooser;
+}
+
 } // namespace
 
-SelectedNames::SelectedNames(const QString& file, list::PlainMemo& memo, NameList& names, WebCommands& web,
-                             QWidget* boxParent)
-    : path_(file), memo_(memo), names_(names), web_(web), boxParent_(boxParent)
+void SelectedNames::setFileChooser(FileChooser chooser)
 {
+    fileChooser() = chooser ? std::move(chooser) : FileChooser(chooseFileInDialog);
+}
+
+SelectedNames::SelectedNames(const QString& file, list::PlainMemo& memo, NameList& names, WebCommands& web,
+                             db::Database& db, const ChoiceSource& boxes, const ShortlistControls& controls,
+                             QWidget* boxParent)
+    : path_(file),
+      memo_(memo),
+      names_(names),
+      web_(web),
+      boxes_(boxes),
+      controls_(controls),
+      boxParent_(boxParent),
+      entries_(std::make_unique<ShortlistEntries>(db)),
+      shortlist_([this](const QString& fullName, const ShortlistContext& context) -> NameCheckResult {
+          // A data file that fails is said in the row, and the name is
+          // tried again at the next refresh.
+          try {
+              return entries_->check(fullName, context);
+          } catch (const std::exception& e) {
+              return {std::nullopt, QString::fromUtf8(e.what()), true};
+          }
+      }),
+      model_(new QStandardItemModel(this)),
+      sorted_(new QSortFilterProxyModel(this)),
+      debounce_(new QTimer(this))
+{
+    model_->setColumnCount(shortlistColumnCount);
+    model_->setHorizontalHeaderLabels(shortlistHeader());
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(sortRole);
+    sorted_->setSortLocaleAware(true);
+
+    QTableView& table = *controls_.table;
+    table.setModel(sorted_);
+    table.setSortingEnabled(true);
+    table.sortByColumn(-1, Qt::AscendingOrder);   // the list's order until a column is clicked
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setWordWrap(false);
+    table.verticalHeader()->hide();
+    table.horizontalHeader()->setStretchLastSection(true);
+    table.installEventFilter(this);
+    connect(&table, &QTableView::clicked, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
+
+    debounce_->setSingleShot(true);
+    debounce_->setInterval(refreshDelayMs);
+    connect(debounce_, &QTimer::timeout, this, [this] {
+        if (stale_ && inFront())
+            refreshTable();
+    });
+    connect(&memo_, &list::PlainMemo::textChanged, this, &SelectedNames::scheduleRefresh);
+    connect(controls_.pages, &QTabWidget::currentChanged, this, [this] {
+        if (stale_ && inFront())
+            refreshTable();
+    });
+    connect(controls_.exportButton, &QPushButton::clicked, this, &SelectedNames::exportNames);
+    connect(controls_.printButton, &QPushButton::clicked, this, &SelectedNames::printNames);
+}
+
+SelectedNames::~SelectedNames() = default;
+
+bool SelectedNames::inFront() const { return controls_.pages->currentWidget() == controls_.page; }
+
+void SelectedNames::scheduleRefresh()
+{
+    stale_ = true;
+    if (inFront())
+        debounce_->start();
+}
+
+void SelectedNames::contextChanged() { scheduleRefresh(); }
+
+void SelectedNames::listReopened()
+{
+    shortlist_.forget();
+    scheduleRefresh();
+}
+
+void SelectedNames::setChosenElements(analysis::ElementSet chosen)
+{
+    chosen_ = chosen;
+    scheduleRefresh();
+}
+
+ShortlistContext SelectedNames::context() const
+{
+    const RunChoice choice = boxes_.currentChoice();
+    ShortlistContext c;
+    c.surname = choice.surname.trimmed();
+    c.sex = choice.sex();
+    // The preference of 生辰分字 when it gave one, else the elements it chose.
+    c.birth = choice.birth;
+    if (c.birth.isEmpty())
+        c.birth.preferred = chosen_;
+    return c;
+}
+
+void SelectedNames::refreshTable()
+{
+    stale_ = false;
+    debounce_->stop();
+    fillTable(shortlist_.read(memo_.toPlainText(), context()));
+}
+
+void SelectedNames::fillTable(const QList<ShortlistLine>& lines)
+{
+    QTableView& table = *controls_.table;
+    const int scrolled = table.verticalScrollBar()->value();
+    // One reset rather than a row at a time: the sorted view places the
+    // rows once.
+    model_->removeRows(0, model_->rowCount());
+    QList<QList<QStandardItem*>> rows;
+    rows.reserve(lines.size());
+    for (const ShortlistLine& line : lines) {
+        QList<QStandardItem*> row;
+        for (int c = 0; c < shortlistColumnCount; ++c) {
+            const auto column = ShortlistColumn(c);
+            auto* item = new QStandardItem(shortlistCell(line, column));
+            item->setData(shortlistSortKey(line, column), sortRole);
+            if (line.entry)
+                item->setData(line.entry->fullName, nameRole);
+            else
+                item->setForeground(QColor(0xb0, 0x20, 0x20));
+            if (column == ShortlistColumn::Meaning || column == ShortlistColumn::Source)
+                item->setToolTip(item->text());
+            row << item;
+        }
+        rows << row;
+    }
+    for (QList<QStandardItem*>& row : rows)
+        model_->appendRow(row);
+    table.resizeColumnsToContents();
+    // The long columns keep a readable width; their tooltip holds the rest.
+    for (const auto column : {ShortlistColumn::Meaning, ShortlistColumn::Source})
+        table.setColumnWidth(int(column), std::min(table.columnWidth(int(column)), 320));
+    table.verticalScrollBar()->setValue(scrolled);
+}
+
+void SelectedNames::chooseRow(int proxyRow)
+{
+    const QString name = sorted_->index(proxyRow, 0).data(nameRole).toString();
+    if (!name.isEmpty())
+        emit nameChosen(name);
+}
+
+bool SelectedNames::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == controls_.table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && controls_.table->currentIndex().isValid()) {
+            chooseRow(controls_.table->currentIndex().row());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+report::Report SelectedNames::currentReport()
+{
+    const ShortlistContext c = context();
+    const QList<ShortlistLine> lines = shortlist_.read(memo_.toPlainText(), c);
+    // The report's first page names the surname the names have: the box's,
+    // else the first name's first character.
+    QString surname = c.surname;
+    for (const ShortlistLine& line : lines)
+        if (surname.isEmpty() && line.entry)
+            surname = line.entry->fullName.left(1);
+    const QString proposal = c.birth.isEmpty() ? QString() : QStringLiteral("按生辰：") + c.birth.text();
+    return shortlistReport(lines, surname, QDate::currentDate(), proposal);
+}
+
+void SelectedNames::exportNames()
+{
+    const report::Report r = currentReport();
+    if (r.names.isEmpty()) {
+        MessageBox::information(boxParent_, QStringLiteral("“已选择”里还没有名字，没有可以导出的。\n"
+                                                           "在“名子”页双击名字，或在上面的名单里一行写一个全名。"));
+        return;
+    }
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(
+        QStringLiteral("%1姓名字-%2.pdf").arg(r.surname, r.date.toString(QStringLiteral("yyyy-MM-dd"))));
+    const QString path = fileChooser()(boxParent_, suggested);
+    if (path.isEmpty())
+        return;
+    QString message;
+    const bool csv = QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    const bool written = csv ? report::writeCsv(r, path, &message) : report::writePdf(r, path, &message);
+    if (!written)
+        MessageBox::critical(boxParent_, message);
+}
+
+void SelectedNames::printNames()
+{
+    const report::Report r = currentReport();
+    if (r.names.isEmpty()) {
+        MessageBox::information(boxParent_, QStringLiteral("“已选择”里还没有名字，没有可以打印的。\n"
+                                                           "在“名子”页双击名字，或在上面的名单里一行写一个全名。"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, boxParent_);
+    dialog.setWindowTitle(QStringLiteral("打印已选择的名字"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString message;
+    if (report::paintReport(r, printer, &message) == 0)
+        MessageBox::critical(boxParent_, message);
 }
 
 // Until the list was loaded it is never written: a create sequence that
