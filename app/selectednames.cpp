@@ -4,9 +4,10 @@
 #include "list/plainmemo.h"
 #include "messagebox.h"
 #include "namelist.h"
+#include "generate/poetry.h"
 #include "report/pages.h"
 #include "runs.h"
-#include "shortlistentry.h"
+#include "namecheck.h"
 #include "webcommands.h"
 
 #include <QDir>
@@ -102,15 +103,10 @@ SelectedNames::SelectedNames(const QString& file, list::PlainMemo& memo, NameLis
       boxes_(boxes),
       controls_(controls),
       boxParent_(boxParent),
-      entries_(std::make_unique<ShortlistEntries>(db)),
-      shortlist_([this](const QString& fullName, const ShortlistContext& context) -> NameCheckResult {
-          // A data file that fails is said in the row, and the name is
-          // tried again at the next refresh.
-          try {
-              return entries_->check(fullName, context);
-          } catch (const std::exception& e) {
-              return {std::nullopt, QString::fromUtf8(e.what()), true};
-          }
+      db_(db),
+      checker_(std::make_unique<NameChecker>(db)),
+      shortlist_([this](const QString& fullName, const ShortlistContext& context) {
+          return check(fullName, context);
       }),
       model_(new QStandardItemModel(this)),
       sorted_(new QSortFilterProxyModel(this)),
@@ -175,11 +171,36 @@ void SelectedNames::setChosenElements(analysis::ElementSet chosen)
     scheduleRefresh();
 }
 
+// A name is checked as 测名 checks a typed one. Its source is the line of
+// the poem it came from, which the list of the last run holds; a name typed
+// into the list, or made by another run, has none. A data file that fails
+// is said in the row, and the name is tried again at the next refresh.
+NameCheckResult SelectedNames::check(const QString& fullName, const ShortlistContext& context)
+{
+    try {
+        const NameCheck c = checker_->check(fullName, context.birth, {}, context.sex);
+        if (!c.isName())
+            return {std::nullopt, QString(), c.error};
+        report::NameEntry entry = reportEntry(c);
+        entry.sourceTitle.clear();
+        entry.sourceLine.clear();
+        if (const auto line = generate::poemLineOfName(db_, c.given)) {
+            const generate::PoemSource s = generate::poemSource(db_, *line);
+            if (s.found) {
+                entry.sourceTitle = s.book.isEmpty() ? s.title : QStringLiteral("%1·%2").arg(s.book, s.title);
+                entry.sourceLine = s.line;
+            }
+        }
+        return {entry, c.surname, QString()};
+    } catch (const std::exception& e) {
+        return {std::nullopt, QString(), QStringLiteral("算不出来：") + QString::fromUtf8(e.what()), true};
+    }
+}
+
 ShortlistContext SelectedNames::context() const
 {
     const RunChoice choice = boxes_.currentChoice();
     ShortlistContext c;
-    c.surname = choice.surname.trimmed();
     c.sex = choice.sex();
     // The preference of 生辰分字 when it gave one, else the elements it chose.
     c.birth = choice.birth;
@@ -252,14 +273,8 @@ report::Report SelectedNames::currentReport()
 {
     const ShortlistContext c = context();
     const QList<ShortlistLine> lines = shortlist_.read(memo_.toPlainText(), c);
-    // The report's first page names the surname the names have: the box's,
-    // else the first name's first character.
-    QString surname = c.surname;
-    for (const ShortlistLine& line : lines)
-        if (surname.isEmpty() && line.entry)
-            surname = line.entry->fullName.left(1);
     const QString proposal = c.birth.isEmpty() ? QString() : QStringLiteral("按生辰：") + c.birth.text();
-    return shortlistReport(lines, surname, QDate::currentDate(), proposal);
+    return shortlistReport(lines, boxes_.currentChoice().surname.trimmed(), QDate::currentDate(), proposal);
 }
 
 void SelectedNames::exportNames()

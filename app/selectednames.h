@@ -30,7 +30,7 @@ namespace app {
 
 class ChoiceSource;
 class NameList;
-class ShortlistEntries;
+class NameChecker;
 class WebCommands;
 
 // The controls of the page "已选择" besides the list: the table of the
@@ -85,8 +85,8 @@ public:
     // The double click on the grid; the details of the row go to `details`.
     void toggleMark(list::DetailsView& details);
 
-    // What the table's values depend on changed (the surname box, the sex,
-    // a new list from a run): worked out again.
+    // What the table's values depend on changed (the sex, the surname of
+    // a new run): worked out again.
     void contextChanged();
     // The list of names was made anew: their sources may have changed.
     void listReopened();
@@ -106,6 +106,7 @@ private:
     void fillTable(const QList<ShortlistLine>& lines);
     bool inFront() const;
     ShortlistContext context() const;
+    NameCheckResult check(const QString& fullName, const ShortlistContext& context);
     report::Report currentReport();
     void chooseRow(int proxyRow);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,7 +119,8 @@ private:
     const ChoiceSource& boxes_;
     ShortlistControls controls_;
     QWidget* boxParent_;
-    std::unique_ptr<ShortlistEntries> entries_;
+    db::Database& db_;
+    std::unique_ptr<NameChecker> checker_;
     Shortlist shortlist_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* sorted_;

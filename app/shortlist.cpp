@@ -91,7 +91,7 @@ QList<ShortlistLine> Shortlist::read(const QString& text, const ShortlistContext
         const NameCheckResult result = it != known_.cend() ? *it : check_(t, context);
         if (!result.failed)
             used.insert(t, result);
-        lines.append({t, result.entry, result.problem, result.failed});
+        lines.append({t, result.entry, result.surname, result.problem, result.failed});
     }
     // Only the names still in the list are kept: a list edited for a long
     // session does not grow the memory.
@@ -103,12 +103,15 @@ report::Report shortlistReport(const QList<ShortlistLine>& lines, const QString&
                                const QString& birthProposal)
 {
     report::Report r;
-    r.surname = surname;
     r.date = date;
     r.birthProposal = birthProposal;
-    for (const ShortlistLine& line : lines)
-        if (line.entry)
-            r.names.append(*line.entry);
+    for (const ShortlistLine& line : lines) {
+        if (!line.entry)
+            continue;
+        r.names.append(*line.entry);
+        if (r.surname.isEmpty() || line.surname == surname)
+            r.surname = line.surname;
+    }
     return r;
 }
 

@@ -22,23 +22,19 @@ namespace app {
 // A full name checked, or in words for the user why the line is not one.
 struct NameCheckResult {
     std::optional<report::NameEntry> entry;
+    QString surname;   // of a name: one character, or two for a compound surname
     QString problem;
     bool failed = false;   // the data file could not be read: not the line's fault, tried again
 };
 
-// What the values of a name depend on besides its characters: the surname
-// in the box (it tells a compound surname), the sex that "去男"/"去女" give
-// the score, and the elements chosen from the birth time. A change of any
-// of them makes every name be worked out again.
+// What the values of a name depend on besides its characters: the sex that
+// "去男"/"去女" give the score, and the elements chosen from the birth time.
+// A change of either makes every name be worked out again.
 struct ShortlistContext {
-    QString surname;
     analysis::Sex sex = analysis::Sex::None;
     analysis::ElementPreference birth{};
 
-    bool operator==(const ShortlistContext& o) const
-    {
-        return surname == o.surname && sex == o.sex && birth == o.birth;
-    }
+    bool operator==(const ShortlistContext& o) const { return sex == o.sex && birth == o.birth; }
     bool operator!=(const ShortlistContext& o) const { return !(*this == o); }
 };
 
@@ -48,6 +44,7 @@ constexpr int shortlistMaxLines = 1000;
 struct ShortlistLine {
     QString text;                       // the line, trimmed
     std::optional<report::NameEntry> entry;   // empty: not a name
+    QString surname;
     QString problem;                    // why not
     bool failed = false;                // could not be worked out (see NameCheckResult)
 };
@@ -90,7 +87,8 @@ private:
 };
 
 // The report on the names among `lines` (the others are left out), with
-// the surname and date of its first page and the birth time's proposal.
+// the date of its first page and the birth time's proposal. Its surname is
+// `surname` when a name has it, else the first name's.
 report::Report shortlistReport(const QList<ShortlistLine>& lines, const QString& surname, const QDate& date,
                                const QString& birthProposal);
 

@@ -385,6 +385,42 @@ QList<PoemSource> poemSourcesOf(db::Database& db, qint64 best, const QString& st
     return out;
 }
 
+PoemLinesFound poemLinesWith(db::Database& db, const QString& given, int limit)
+{
+    PoemLinesFound found;
+    const QList<uint> chars = given.toUcs4();
+    if (chars.isEmpty() || chars.size() > 2 || !hasPoems(db))
+        return found;
+    const QString first = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), 1);
+    // The first place of the first character before the last place of the
+    // second: each line once, as the poetry run pairs them.
+    const QString from = chars.size() == 1
+        ? QStringLiteral("from %1 a where a.Word = ?1 and a.IsFirst and not a.Dark").arg(db::names::tPoemChar)
+        : QStringLiteral("from %1 a join %1 b on b.Line = a.Line and b.Word = ?2 and b.IsLast and not b.Dark "
+                         "and b.Pos > a.Pos where a.Word = ?1 and a.IsFirst and not a.Dark")
+              .arg(db::names::tPoemChar);
+    QVariantList values{first};
+    if (chars.size() == 2)
+        values << QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()) + 1, 1);
+    found.count = db.scalar(QStringLiteral("select count(*) ") + from, values).toInt();
+    if (found.count == 0 || limit <= 0)
+        return found;
+    db::Statement st = db.prepare(QStringLiteral("select a.Line ") + from
+                                  + (chars.size() == 2 ? QStringLiteral(" order by b.Pos - a.Pos, a.Line")
+                                                       : QStringLiteral(" order by a.Line"))
+                                  + QStringLiteral(" limit %1").arg(limit));
+    st.bindAll(values);
+    QList<qint64> ids;
+    while (st.step())
+        ids << st.int64(0);
+    for (const qint64 id : ids) {
+        const PoemSource s = poemSource(db, id);
+        if (s.found)
+            found.lines << s;
+    }
+    return found;
+}
+
 QList<int> namePlaces(const QString& line, const QString& name)
 {
     // One character of the name after another, each at its earliest place

@@ -125,6 +125,18 @@ QList<qint64> poemLinesOf(const QString& stored);
 // the stored order; lines the data file lacks are left out.
 QList<PoemSource> poemSourcesOf(db::Database& db, qint64 best, const QString& stored);
 
+// The lines of the data file's poems that hold the characters of a given
+// name (one or two) in their reading order, as a poetry run would find it:
+// lines where a character stands beside a negation or a character of bad
+// meaning give nothing. The lines whose two characters stand closest come
+// first; `count` is how many lines there are in all, `lines` the first
+// `limit` of them. A data file without poems has none.
+struct PoemLinesFound {
+    int count = 0;
+    QList<PoemSource> lines;
+};
+PoemLinesFound poemLinesWith(db::Database& db, const QString& given, int limit);
+
 // Where the characters of `name` stand in `line`, in reading order (the
 // earliest such places), to highlight them; empty when the line does not
 // hold them in that order. Places are indexes into the QString: a character

@@ -4,6 +4,8 @@
 #include "db/schema.h"
 #include "text/characters.h"
 
+#include <QStringList>
+
 namespace generate {
 
 SurnameParts splitSurname(const QString& typed)
@@ -97,6 +99,18 @@ bool loadLastSurname(db::Query& q, SurnameProfile& p)
     p.strokes = q.text(db::names::col::strokes);
     p.xiong = q.text(db::names::col::xiong);
     return true;
+}
+
+bool isCompoundSurname(const QString& twoCharacters)
+{
+    // Read from the Hundred Family Surnames in their order.
+    static const QStringList compound = QStringLiteral(
+        "万俟 司马 上官 欧阳 夏侯 诸葛 闻人 东方 赫连 皇甫 尉迟 公羊 澹台 公冶 宗政 濮阳 "
+        "淳于 单于 太叔 申屠 公孙 仲孙 轩辕 令狐 钟离 宇文 长孙 慕容 鲜于 闾丘 司徒 司空 "
+        "亓官 司寇 子车 颛孙 端木 巫马 公西 漆雕 乐正 壤驷 公良 拓跋 夹谷 宰父 谷梁 段干 "
+        "百里 东郭 南门 呼延 归海 羊舌 微生 梁丘 左丘 东门 西门 南宫 第五")
+                                              .split(QLatin1Char(' '));
+    return compound.contains(twoCharacters);
 }
 
 } // namespace generate

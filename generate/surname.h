@@ -36,4 +36,11 @@ struct SurnameParts {
 };
 SurnameParts splitSurname(const QString& typed);
 
+// Whether two characters are one compound surname (复姓): those of the
+// Hundred Family Surnames (万俟 … 第五), less the pairs there that are two
+// single surnames side by side (岳帅, 仉督 …). A full name typed whole
+// starts with one of these or with the surname of the last run; else its
+// surname is its first character.
+bool isCompoundSurname(const QString& twoCharacters);
+
 } // namespace generate
