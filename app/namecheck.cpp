@@ -101,7 +101,7 @@ QString NameCheck::pinyin() const
     return readings.join(QLatin1Char(' '));
 }
 
-NameChecker::NameChecker(db::Database& db) : db_(db), strokes_(db) {}
+NameChecker::NameChecker(db::Database& db) : db_(db), strokes_(db), poems_(db) {}
 
 NameChecker::~NameChecker() = default;
 
@@ -144,17 +144,20 @@ NameCheck NameChecker::check(const QString& fullName, const analysis::ElementPre
 
     // The surname reads as a run reads it: each character's first row,
     // where the dictionary puts the reading of a surname.
-    db::Query lookUp(db_);
     QString surnamePy;
     for (int i = 0; i < surnameLength; ++i) {
-        const generate::SurnameProfile one =
-            generate::lookUpSurname(lookUp, chars.at(i), generate::LookUpVariant::TonePattern);
+        auto known = surnameReadings_.find(chars.at(i));
+        if (known == surnameReadings_.end()) {
+            db::Query lookUp(db_);
+            known = surnameReadings_.insert(
+                chars.at(i), generate::lookUpSurname(lookUp, chars.at(i), generate::LookUpVariant::TonePattern).PY);
+        }
         CheckedChar c;
         c.character = chars.at(i);
-        c.reading = one.PY;
-        c.readings = {one.PY};
+        c.reading = *known;
+        c.readings = {*known};
         r.surnameChars << c;
-        surnamePy += one.PY;
+        surnamePy += *known;
     }
     r.surnameInfo = analysis::lookUpName(db_, r.surname, surnamePy);
 
@@ -219,7 +222,10 @@ NameCheck NameChecker::check(const QString& fullName, const analysis::ElementPre
     r.avoidedHeld = elementsIn(r.elements) & preference.avoided;
     r.fitText = fitTextOf(r.elements, preference, r.avoidedHeld);
 
-    const generate::PoemLinesFound poems = generate::poemLinesWith(db_, r.given, checkedPoemLines);
+    // One name reads the places of its two characters; a second one reads
+    // them all, once.
+    const generate::PoemLinesFound poems = checks_++ == 0 ? generate::poemLinesWith(db_, r.given, checkedPoemLines)
+                                                          : poems_.find(r.given, checkedPoemLines);
     r.poemLineCount = poems.count;
     r.poemLines = poems.lines;
     return r;

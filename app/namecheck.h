@@ -8,6 +8,7 @@
 #include "generate/poetry.h"
 #include "report/report.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -85,7 +86,8 @@ NameCheck checkName(db::Database& db, const QString& fullName, const analysis::E
 
 // The same for many names: the tables the check reads (the 81 numbers, the
 // words of bad meaning, the naming strokes) are read once, at the first
-// check, and kept. The data file must not change under it.
+// check, and kept, and from the second check on the places of the poems'
+// characters too. The data file must not change under it.
 class NameChecker {
 public:
     explicit NameChecker(db::Database& db);
@@ -100,6 +102,9 @@ private:
     std::optional<analysis::WuGeTables> tables_;
     QString tablesProblem_;
     std::optional<analysis::ScoreLists> lists_;
+    generate::PoemPlaces poems_;
+    int checks_ = 0;
+    QHash<QString, QString> surnameReadings_;   // character -> its reading as a surname
 };
 
 // The record of the shortlist's table and of the PDF/CSV report.

@@ -7,6 +7,9 @@
 #include "db/schema.h"
 
 #include <QDir>
+#include <algorithm>
+#include <tuple>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -385,40 +388,105 @@ QList<PoemSource> poemSourcesOf(db::Database& db, qint64 best, const QString& st
     return out;
 }
 
+namespace {
+
+// The lines where the first character of `given` has its first place before
+// the last place of the second (each line once, as the poetry run pairs
+// them), closest first; a one-character name: every line that holds it.
+// Places beside a negation or a character of bad meaning are not given.
+PoemLinesFound linesOf(db::Database& db, const QList<QString>& chars, const QList<PoemPlaces::Place>& firstPlaces,
+                       const QList<PoemPlaces::Place>& secondPlaces, int limit)
+{
+    struct Found {
+        int distance;
+        qint64 line;
+    };
+    std::vector<Found> found;
+    if (chars.size() == 1) {
+        for (const PoemPlaces::Place& p : firstPlaces) {
+            if (p.first)
+                found.push_back({0, p.line});
+        }
+    } else {
+        QHash<qint64, int> firstAt;
+        for (const PoemPlaces::Place& p : firstPlaces) {
+            if (p.first)
+                firstAt.insert(p.line, p.pos);
+        }
+        for (const PoemPlaces::Place& p : secondPlaces) {
+            const auto at = firstAt.constFind(p.line);
+            if (p.last && at != firstAt.cend() && *at < p.pos)
+                found.push_back({p.pos - *at, p.line});
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return std::tie(a.distance, a.line) < std::tie(b.distance, b.line); });
+    PoemLinesFound out;
+    out.count = int(found.size());
+    for (const Found& f : found) {
+        if (out.lines.size() >= limit)
+            break;
+        const PoemSource s = poemSource(db, f.line);
+        if (s.found)
+            out.lines << s;
+    }
+    return out;
+}
+
+QList<QString> givenChars(const QString& given)
+{
+    QList<QString> chars;
+    for (const char32_t c : given.toUcs4())
+        chars << QString::fromUcs4(&c, 1);
+    return chars;
+}
+
+PoemPlaces::Place placeOf(const db::Statement& st)
+{
+    return {st.int64(1), int(st.int64(2)), st.int64(3) != 0, st.int64(4) != 0};
+}
+
+const char* const kPlaces = "select Word, Line, Pos, IsFirst, IsLast from %1 where (IsFirst or IsLast) and not Dark";
+
+} // namespace
+
 PoemLinesFound poemLinesWith(db::Database& db, const QString& given, int limit)
 {
-    PoemLinesFound found;
-    const QList<uint> chars = given.toUcs4();
+    const QList<QString> chars = givenChars(given);
     if (chars.isEmpty() || chars.size() > 2 || !hasPoems(db))
-        return found;
-    const QString first = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), 1);
-    // The first place of the first character before the last place of the
-    // second: each line once, as the poetry run pairs them.
-    const QString from = chars.size() == 1
-        ? QStringLiteral("from %1 a where a.Word = ?1 and a.IsFirst and not a.Dark").arg(db::names::tPoemChar)
-        : QStringLiteral("from %1 a join %1 b on b.Line = a.Line and b.Word = ?2 and b.IsLast and not b.Dark "
-                         "and b.Pos > a.Pos where a.Word = ?1 and a.IsFirst and not a.Dark")
-              .arg(db::names::tPoemChar);
-    QVariantList values{first};
-    if (chars.size() == 2)
-        values << QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()) + 1, 1);
-    found.count = db.scalar(QStringLiteral("select count(*) ") + from, values).toInt();
-    if (found.count == 0 || limit <= 0)
-        return found;
-    db::Statement st = db.prepare(QStringLiteral("select a.Line ") + from
-                                  + (chars.size() == 2 ? QStringLiteral(" order by b.Pos - a.Pos, a.Line")
-                                                       : QStringLiteral(" order by a.Line"))
-                                  + QStringLiteral(" limit %1").arg(limit));
-    st.bindAll(values);
-    QList<qint64> ids;
-    while (st.step())
-        ids << st.int64(0);
-    for (const qint64 id : ids) {
-        const PoemSource s = poemSource(db, id);
-        if (s.found)
-            found.lines << s;
+        return {};
+    db::Statement st = db.prepare(QStringLiteral("%1 and Word in (?1, ?2)")
+                                      .arg(QString::fromLatin1(kPlaces).arg(db::names::tPoemChar)));
+    st.bindAll({chars.first(), chars.last()});
+    QList<PoemPlaces::Place> first, second;
+    while (st.step()) {
+        const QString word = st.value(0).toString();
+        if (word == chars.first())
+            first << placeOf(st);
+        if (word == chars.last())
+            second << placeOf(st);
     }
-    return found;
+    return linesOf(db, chars, first, second, limit);
+}
+
+PoemPlaces::PoemPlaces(db::Database& db) : db_(db) {}
+
+PoemPlaces::~PoemPlaces() = default;
+
+PoemLinesFound PoemPlaces::find(const QString& given, int limit)
+{
+    const QList<QString> chars = givenChars(given);
+    if (chars.isEmpty() || chars.size() > 2)
+        return {};
+    if (!read_) {
+        if (hasPoems(db_)) {
+            db::Statement st = db_.prepare(QString::fromLatin1(kPlaces).arg(db::names::tPoemChar));
+            while (st.step())
+                byWord_[st.value(0).toString()] << placeOf(st);
+        }
+        read_ = true;
+    }
+    return linesOf(db_, chars, byWord_.value(chars.first()), byWord_.value(chars.last()), limit);
 }
 
 QList<int> namePlaces(const QString& line, const QString& name)

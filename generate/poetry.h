@@ -3,6 +3,7 @@
 #include "analysis/score.h"
 #include "generator.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -136,6 +137,29 @@ struct PoemLinesFound {
     QList<PoemSource> lines;
 };
 PoemLinesFound poemLinesWith(db::Database& db, const QString& given, int limit);
+
+// The same for many names: the places of the poems' characters are read
+// once (a tenth of a second) and kept, so that each look-up costs nothing
+// next to a reading of the whole table. The data file must not change
+// under it.
+class PoemPlaces {
+public:
+    explicit PoemPlaces(db::Database& db);
+    ~PoemPlaces();
+    PoemLinesFound find(const QString& given, int limit);
+
+    struct Place {
+        qint64 line = 0;
+        int pos = 0;
+        bool first = false;   // the character's first place in its line
+        bool last = false;    // and its last
+    };
+
+private:
+    db::Database& db_;
+    bool read_ = false;
+    QHash<QString, QList<Place>> byWord_;
+};
 
 // Where the characters of `name` stand in `line`, in reading order (the
 // earliest such places), to highlight them; empty when the line does not
