@@ -8,6 +8,7 @@
 #include "report/pages.h"
 #include "runs.h"
 #include "namecheck.h"
+#include "waitcursor.h"
 #include "webcommands.h"
 
 #include <QDir>
@@ -211,6 +212,8 @@ ShortlistContext SelectedNames::context() const
 
 void SelectedNames::refreshTable()
 {
+    // A few hundred new names take a moment to check.
+    WaitCursor wait;
     stale_ = false;
     debounce_->stop();
     fillTable(shortlist_.read(memo_.toPlainText(), context()));

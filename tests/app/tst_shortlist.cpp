@@ -25,10 +25,11 @@ using app::SelectedNames;
 namespace {
 
 // The window on a copy of the data file the build made, with four names in
-// the list and 张 typed as the surname.
+// the list (the first from a poem) and 张 typed as the surname.
 struct ShortlistWindow {
     fixtures::ProgramFolder folder{false};
     std::unique_ptr<app::TFName> window;
+    QString poemLine;   // 思睿's
 
     ShortlistWindow()
     {
@@ -41,6 +42,13 @@ struct ShortlistWindow {
             d.open();
             names::fill(d, {names::named(QStringLiteral("思睿")), names::named(QStringLiteral("浩然")),
                             names::named(QStringLiteral("雨桐")), names::named(QStringLiteral("嘉懿"))});
+            // 思睿 as a run from poetry leaves it: with the line it came from.
+            db::Statement line = d.prepare(QStringLiteral("select ID, Text from tPoemLine order by ID limit 1"));
+            if (!line.step())
+                qFatal("the data file has no poems");
+            poemLine = line.value(1).toString();
+            d.exec(QStringLiteral("update tName set PoemLine = ? where Name = ?"),
+                   {line.value(0), QStringLiteral("思睿")});
         }
         MessageBox::setTestMode(true);
         web::BrowserPane::setOffline(true);
@@ -118,8 +126,9 @@ private slots:
     void init() { MessageBox::takeShown(); }
 
     // Marked in the grid, while the page is hidden: the page shows the three
-    // names with their scores when it comes to the front, sorts them by
-    // score as a number, and names its controls.
+    // names with their scores when it comes to the front (the source only of
+    // the name from a poem), sorts them by score as a number, and names its
+    // controls.
     void showsTheMarkedNames()
     {
         ShortlistWindow f;
@@ -135,6 +144,8 @@ private slots:
             QVERIFY(row.value(4).startsWith(QStringLiteral("五格")));
             QCOMPARE(row.value(6), QStringLiteral("未选生辰"));
         }
+        QVERIFY2(rows[0][7].endsWith(f.poemLine), qPrintable(rows[0][7]));
+        QCOMPARE(rows[1][7], QString());
         QCOMPARE(QAccessible::queryAccessibleInterface(f->selectedTable)->text(QAccessible::Name),
                  QStringLiteral("已选择的名字"));
         for (QPushButton* b : {f->exportButton, f->printButton})
