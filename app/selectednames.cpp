@@ -87,11 +87,29 @@ SelectedNames::FileChooser& fileChooser()
     return chooser;
 }
 
+bool setUpInDialog(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("打印已选择的名字"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+SelectedNames::PrintSetup& printSetup()
+{
+    static SelectedNames::PrintSetup setup = setUpInDialog;
+    return setup;
+}
+
 } // namespace
 
 void SelectedNames::setFileChooser(FileChooser chooser)
 {
     fileChooser() = chooser ? std::move(chooser) : FileChooser(chooseFileInDialog);
+}
+
+void SelectedNames::setPrintSetup(PrintSetup setup)
+{
+    printSetup() = setup ? std::move(setup) : PrintSetup(setUpInDialog);
 }
 
 SelectedNames::SelectedNames(const QString& file, list::PlainMemo& memo, NameList& names, WebCommands& web,
@@ -313,9 +331,7 @@ void SelectedNames::printNames()
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintDialog dialog(&printer, boxParent_);
-    dialog.setWindowTitle(QStringLiteral("打印已选择的名字"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!printSetup()(boxParent_, printer))
         return;
     QString message;
     if (report::paintReport(r, printer, &message) == 0)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
 class QPushButton;
 class QSortFilterProxyModel;
 class QStandardItemModel;
@@ -71,6 +72,10 @@ public:
     // Tests put a function of theirs here.
     using FileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
     static void setFileChooser(FileChooser chooser);
+    // What "打印" asks of the user: the system's print dialog, which sets the
+    // printer up; false: cancelled. Tests put a function of theirs here.
+    using PrintSetup = std::function<bool(QWidget* parent, QPrinter& printer)>;
+    static void setPrintSetup(PrintSetup setup);
 
     // The create sequence. A file that cannot be read is reported and
     // start-up goes on; the file is kept, and moved aside before the list is

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -56,7 +57,11 @@ struct ShortlistWindow {
         window->suiEdit1->setText(QStringLiteral("张"));
         window->show();
     }
-    ~ShortlistWindow() { SelectedNames::setFileChooser({}); }
+    ~ShortlistWindow()
+    {
+        SelectedNames::setFileChooser({});
+        SelectedNames::setPrintSetup({});
+    }
     app::TFName* operator->() const { return window.get(); }
 
     // The double click on the first `count` rows of the grid.
@@ -104,6 +109,16 @@ struct ShortlistWindow {
     {
         SelectedNames::setFileChooser([path](QWidget*, const QString&) { return path; });
         window->exportButton->click();
+    }
+    // "打印" on a printer that writes a PDF file.
+    void printTo(const QString& path) const
+    {
+        SelectedNames::setPrintSetup([path](QWidget*, QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        });
+        window->printButton->click();
     }
 };
 
@@ -186,17 +201,20 @@ private slots:
 
     // 导出… writes the marked names: a PDF whose text holds each name and
     // its score (and the birth time's proposal once one was chosen), a CSV
-    // file that parses into the table's rows; a line that is not a name is
-    // left out.
+    // file that parses into the table's rows; 打印 paints the same pages. A
+    // line that is not a name is left out.
     void exportsTheNames_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("PDF") << "names.pdf";
-        QTest::newRow("CSV") << "names.csv";
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("PDF") << "names.pdf" << false;
+        QTest::newRow("CSV") << "names.csv" << false;
+        QTest::newRow("printed") << "printed.pdf" << true;
     }
     void exportsTheNames()
     {
         QFETCH(QString, file);
+        QFETCH(bool, printed);
         ShortlistWindow f;
         f.mark(3);
         f->Memo2->appendText(QStringLiteral("问问爷爷\n"));
@@ -206,7 +224,10 @@ private slots:
         QVERIFY(rows[0][6] != QStringLiteral("未选生辰"));
         QTemporaryDir out;
         const QString path = out.filePath(file);
-        f.exportTo(path);
+        if (printed)
+            f.printTo(path);
+        else
+            f.exportTo(path);
         QVERIFY(MessageBox::takeShown().isEmpty());
 
         if (file.endsWith(QLatin1String(".pdf"))) {
