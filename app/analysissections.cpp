@@ -2,6 +2,8 @@
 
 #include "analysis/score.h"
 #include "analysis/wugeanalysis.h"
+#include "namecheck.h"
+#include "poemsection.h"
 
 namespace app {
 
@@ -90,6 +92,57 @@ QString chosenElementsHtml(analysis::ElementSet chosen, const QString& nameEleme
         return QString();
     const QString fit = analysis::describeNameFit(nameElements, chosen);
     return QStringLiteral("<p><b>生辰用字</b>（生辰分字所选：%1）：%2</p>").arg(esc(chosen.text()), esc(fit));
+}
+
+QString nameCheckHtml(const NameCheck& c, analysis::ElementSet chosen)
+{
+    QString h;
+    if (c.wuge) {
+        h += wugeHtml(*c.wuge);
+    } else {
+        h += QStringLiteral("<h2 style=\"margin-bottom:2px;\">%1</h2>").arg(esc(c.fullName()));
+        h += QStringLiteral("<p style=\"margin-top:0;\">五格算不出来：%1</p>").arg(esc(c.wugeProblem));
+    }
+
+    h += QStringLiteral("<h3 style=\"margin-bottom:2px;\">读音和字义</h3><p style=\"margin-top:0;\">%1</p>")
+             .arg(esc(c.pinyin()));
+    h += QStringLiteral("<ul style=\"margin-top:0;\">");
+    for (const auto* part : {&c.surnameChars, &c.givenChars}) {
+        const bool given = part == &c.givenChars;
+        for (const CheckedChar& ch : *part) {
+            QString line = QStringLiteral("<b>%1</b> %2").arg(esc(ch.character), esc(ch.reading));
+            if (!given) {
+                line += QStringLiteral("：姓");
+            } else {
+                line += QStringLiteral("：%1").arg(ch.meaning.isEmpty() ? QStringLiteral("（字义未收）") : esc(ch.meaning));
+                if (!ch.element.isEmpty())
+                    line += QStringLiteral("；五行%1").arg(esc(ch.element));
+                QStringList others = ch.readings;
+                others.removeAll(ch.reading);
+                if (!others.isEmpty())
+                    line += QStringLiteral("<span style=\"color:#707070;\">（名字里也读 %1，可在“测名”旁选读音）</span>")
+                                .arg(esc(others.join(QStringLiteral("、"))));
+            }
+            h += QStringLiteral("<li>%1</li>").arg(line);
+        }
+    }
+    h += QStringLiteral("</ul>");
+
+    h += scoreHtml(c.score, QVariant());
+
+    if (c.poemLineCount > 0) {
+        h += poemSectionHtml(c.poemLines, c.given, c.poemLineCount);
+        if (c.poemLineCount > c.poemLines.size())
+            h += QStringLiteral("<p style=\"color:#707070;\">共 %1 句，这里列出前 %2 句。</p>")
+                     .arg(c.poemLineCount)
+                     .arg(c.poemLines.size());
+    } else {
+        h += QStringLiteral("<h3 style=\"margin-bottom:2px;\">出处</h3><p style=\"margin-top:0;\">"
+                            "所收的诗词里没有一句按顺序含有“%1”。</p>")
+                 .arg(esc(c.given));
+    }
+    h += chosenElementsHtml(chosen, c.elements);
+    return h;
 }
 
 } // namespace app

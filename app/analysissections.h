@@ -12,6 +12,8 @@ struct WuGeAnalysis;
 
 namespace app {
 
+struct NameCheck;
+
 // The sections of the page "五格" as rich text, from values alone: the
 // window's page shows them for the current name, and any other name (one
 // typed on the page, a report) gets the same text. The source of a name
@@ -28,5 +30,11 @@ QString scoreHtml(const analysis::Score& score, const QVariant& stored);
 // Whether a name whose element characters are `nameElements` brings the
 // elements chosen from the birth time; empty while none are chosen.
 QString chosenElementsHtml(analysis::ElementSet chosen, const QString& nameElements);
+
+// A name typed in "测名", with the sections of a row in the same order:
+// the five grids and 三才 (or why there are none), each character's
+// reading and meaning, the score, the poem lines that hold the given name,
+// and whether it brings `chosen`.
+QString nameCheckHtml(const NameCheck& check, analysis::ElementSet chosen);
 
 } // namespace app

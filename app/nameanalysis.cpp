@@ -8,10 +8,12 @@
 #include "db/schema.h"
 #include "generate/poetry.h"
 #include "generate/surnameprofile.h"
+#include "namecheck.h"
 #include "namelist.h"
 #include "poemsection.h"
 #include "runs.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -32,6 +34,9 @@ NameAnalysis::NameAnalysis(db::Database& db, NameList& names, const generate::Su
         if (stale_ && inFront())
             update();
     });
+    connect(&page_, &AnalysisPage::checkRequested, this, [this](const QString& name) { check(name, {}); });
+    connect(&page_, &AnalysisPage::readingsChosen, this,
+            [this](const QStringList& readings) { check(checked_, readings); });
 }
 
 NameAnalysis::~NameAnalysis() = default;
@@ -39,6 +44,16 @@ NameAnalysis::~NameAnalysis() = default;
 bool NameAnalysis::inFront() const { return pages_.currentWidget() == &tab_; }
 
 void NameAnalysis::rowChanged()
+{
+    if (!checked_.isEmpty()) {
+        checked_.clear();
+        checkedReadings_.clear();
+        page_.setReadingChoices({});
+    }
+    choiceChanged();
+}
+
+void NameAnalysis::choiceChanged()
 {
     stale_ = true;
     if (queued_ || !inFront())
@@ -55,7 +70,7 @@ void NameAnalysis::setChosenElements(analysis::ElementSet chosen)
 {
     chosen_ = chosen;
     page_.setChosenElements(chosen.text());
-    rowChanged();
+    choiceChanged();
 }
 
 void NameAnalysis::showPage()
@@ -68,9 +83,64 @@ void NameAnalysis::showPage()
     pages_.setCurrentWidget(&tab_);
 }
 
+void NameAnalysis::showFullName(const QString& fullName)
+{
+    page_.checkEdit()->setText(fullName);
+    check(fullName, {});
+    if (!inFront())
+        pages_.setCurrentWidget(&tab_);
+}
+
+void NameAnalysis::check(const QString& fullName, const QStringList& readings)
+{
+    if (running_) {
+        page_.setCheckMessage(QStringLiteral("正在生成名字，生成结束后再测。"));
+        return;
+    }
+    try {
+        if (!checker_)
+            checker_ = std::make_unique<NameChecker>(db_);
+        const RunChoice choice = boxes_.currentChoice();
+        const NameCheck c = checker_->check(fullName, choice.birth, readings, choice.sex());
+        if (!c.isName()) {
+            // One line under the box; the page keeps what it shows.
+            page_.setCheckMessage(c.error);
+            return;
+        }
+        page_.setCheckMessage(QString());
+        checked_ = c.input;
+        checkedReadings_ = readings;
+        page_.setReadingChoices(c.givenChars);
+        page_.showSections(nameCheckHtml(c, chosen_));
+        page_.setScore(c.score);
+        stale_ = false;
+    } catch (const std::exception& e) {
+        page_.setCheckMessage(QStringLiteral("测不出来：%1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+// A name of "测名" worked out again with the boxes as they are now.
+void NameAnalysis::showChecked()
+{
+    if (running_) {
+        page_.showMessage(QStringLiteral("正在生成名字。生成结束后，这里显示“测名”的名字。"));
+        return;
+    }
+    check(checked_, checkedReadings_);
+}
+
 void NameAnalysis::update()
 {
     stale_ = false;
+    if (!checked_.isEmpty()) {
+        showChecked();
+        return;
+    }
+    updateRow();
+}
+
+void NameAnalysis::updateRow()
+{
     if (running_) {
         page_.showMessage(QStringLiteral("正在生成名字。生成结束后，这里显示当前名字的五格和三才。"));
         return;
@@ -119,9 +189,11 @@ QString NameAnalysis::scoreSection(const analysis::WuGeAnalysis& a)
             given = analysis::lookUpMainReadings(db_, name);
         const analysis::Score score =
             analysis::scoreName({surname, given, analysis::wugeClasses(a), choice.sex(), choice.birth}, *badSounds_);
+        page_.setScore(score);
         const db::Query& list = names_.cursor();
         return scoreHtml(score, list.hasField(db::names::col::score) ? list.value(db::names::col::score) : QVariant());
     } catch (const std::exception& e) {
+        page_.clearScore();
         return QStringLiteral("<p>评分算不出来：%1</p>").arg(QString::fromUtf8(e.what()).toHtmlEscaped());
     }
 }

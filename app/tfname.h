@@ -244,6 +244,8 @@ public:
     // Ticks 去X for every element not chosen and unticks the others,
     // leaves the other boxes alone, and tells the user what changed.
     void applyChosenElements(analysis::ElementSet chosen);
+    // The page "五格" (its slot showFullName shows any name there).
+    NameAnalysis* nameAnalysis() const { return analysis_.get(); }
 
     // The default error handler: the message in an error box captioned with
     // the application title. Every handler ends here with what escapes it.

@@ -391,7 +391,7 @@ void TFName::connectHandlers()
     connect(ADOQuery2.get(), &db::Query::reopened, analysis_.get(), &NameAnalysis::rowChanged);
     connect(suiEdit1, &QLineEdit::textChanged, analysis_.get(), &NameAnalysis::rowChanged);
     for (QCheckBox* box : {CheckBox4, CheckBox5})
-        connect(box, &QCheckBox::toggled, analysis_.get(), &NameAnalysis::rowChanged);
+        connect(box, &QCheckBox::toggled, analysis_.get(), &NameAnalysis::choiceChanged);
     connect(analysisPage, &AnalysisPage::birthRequested, this, &TFName::openBirthDialog);
     // The table of the selected names follows what its values depend on.
     connect(ADOQuery2.get(), &db::Query::reopened, selected_.get(), &SelectedNames::listReopened);

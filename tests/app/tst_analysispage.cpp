@@ -6,6 +6,9 @@
 #include "analysis/score.h"
 #include "analysis/wugeanalysis.h"
 #include "app/analysispage.h"
+#include "app/nameanalysis.h"
+#include "app/namecheck.h"
+#include "app/scorebars.h"
 #include "app/birthdialog.h"
 #include "app/spinedit.h"
 #include "db/query.h"
@@ -15,6 +18,7 @@
 #include "support/windowfixture.h"
 #include "support/testpaths.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +33,13 @@
 using app::MessageBox;
 
 namespace {
+
+// What a screen reader reads for a control.
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
 
 // The window on the small dictionary, with the naming data of the built
 // dictionary for its characters (and 欧 阳 for a compound surname), 张
@@ -281,7 +292,169 @@ private slots:
         }
         QVERIFY(page.indexOf(QStringLiteral("评分 ")) > page.indexOf(QStringLiteral("三才")));
         QVERIFY(!page.contains(QStringLiteral("名单里记的是")));
+        // The bars beside the text show the same parts, and say them.
+        app::ScoreBars* bars = f->analysisPage->scoreBars();
+        QVERIFY(!bars->isHidden());   // the window itself is not shown here
+        QVERIFY2(bars->text().startsWith(QStringLiteral("评分 %1：").arg(score.total)), qPrintable(bars->text()));
+        for (const analysis::ScorePart& part : score.parts)
+            QVERIFY2(bars->text().contains(part.max > 0 ? QStringLiteral("%1 %2/%3").arg(part.title).arg(part.points).arg(part.max)
+                                                         : part.title + QStringLiteral("：") + part.why),
+                     qPrintable(bars->text()));
+        QCOMPARE(accessibleName(bars), bars->text());
         QCOMPARE(MessageBox::takeShown().size(), 0);
+    }
+
+    // "测名": a name typed and checked by Enter, by the button, or handed
+    // over from elsewhere (the page comes to the front) shows as a row does,
+    // with its score as bars; the list and the details stay as they were.
+    void checkATypedName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("Enter") << "李明华" << "enter" << "李明华" << "李 7 + 明 8 + 華 14";
+        QTest::newRow("the button, compound surname") << "欧阳鑫山" << "button" << "欧阳鑫山" << "歐 15 + 陽 17 + 鑫 24 + 山 3";
+        QTest::newRow("from another page, blanks around") << " 张 安 " << "slot" << "张安" << "張 11 + 安 6";
+    }
+    void checkATypedName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        QFETCH(QString, formula);
+        AnalysisWindow f;
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        if (how == QLatin1String("slot")) {
+            f->suiPageControl1->setCurrentWidget(f->suiTabSheet7);
+            f->nameAnalysis()->showFullName(typed);
+            QCOMPARE(f->suiPageControl1->currentWidget(), f->suiTabSheet8);
+        } else {
+            f.showPage();
+            QVERIFY(f.settled().startsWith(QStringLiteral("张明华")));
+            f->analysisPage->checkEdit()->setText(typed);
+            if (how == QLatin1String("enter"))
+                QTest::keyClick(f->analysisPage->checkEdit(), Qt::Key_Return);
+            else
+                f->analysisPage->checkButton()->click();
+        }
+        const QString details = f->Edit1->text();
+        const QString page = f.settled();
+        QVERIFY2(page.startsWith(name + QLatin1Char('\n')), qPrintable(page));
+        QVERIFY2(page.contains(formula), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("五格：")) && page.contains(QStringLiteral("三才")), qPrintable(page));
+        const app::NameCheck expected = app::checkName(f->adoConnData, name, {});
+        QVERIFY2(page.contains(QStringLiteral("评分 %1").arg(expected.score.total)), qPrintable(page));
+        QVERIFY(f->analysisPage->scoreBars()->isVisible());
+        QVERIFY(f->analysisPage->scoreBars()->text().startsWith(QStringLiteral("评分 %1：").arg(expected.score.total)));
+        QVERIFY(f->analysisPage->checkMessage().isEmpty());
+        // The list and the details still show the current row.
+        QCOMPARE(f->Edit1->text(), details);
+        QCOMPARE(f->ADOQuery2->text(QStringLiteral("Name")), QStringLiteral("明华"));
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+    }
+
+    // A text that is not a name: one line under the box, and the page, the
+    // list and the details as they were, whether they showed the current
+    // row or a name checked before.
+    void badInputChangesNothing_data()
+    {
+        QTest::addColumn<QString>("before");   // checked first; empty: the current row
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "" << "请输入要测的名字";
+        QTest::newRow("Latin letters") << "" << "zhang san" << "有字母或数字";
+        QTest::newRow("digits, after a name checked") << "李明华" << "张3" << "有字母或数字";
+        QTest::newRow("outside the dictionary") << "" << "张三" << "字典里没有“三”字";
+        QTest::newRow("five characters") << "李明华" << "张明华婷芳" << "有 5 个字";
+    }
+    void badInputChangesNothing()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        AnalysisWindow f;
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.showPage();
+        f.settled();
+        if (!before.isEmpty())
+            f->nameAnalysis()->showFullName(before);
+        const QString page = f.settled();
+        const QString html = f->analysisPage->view()->toHtml();
+        const QString bars = f->analysisPage->scoreBars()->text();
+        const QString details = f->Edit1->text();
+        f->analysisPage->checkEdit()->setText(typed);
+        QTest::keyClick(f->analysisPage->checkEdit(), Qt::Key_Return);
+        QCOMPARE(f.settled(), page);
+        QCOMPARE(f->analysisPage->view()->toHtml(), html);
+        QCOMPARE(f->analysisPage->scoreBars()->text(), bars);
+        QVERIFY2(f->analysisPage->checkMessage().contains(message), qPrintable(f->analysisPage->checkMessage()));
+        QVERIFY(!f->analysisPage->checkMessage().contains(QLatin1Char('\n')));
+        QVERIFY(f->analysisPage->findChild<QLabel*>(QStringLiteral("checkNameMessage"))->isVisible());
+        QCOMPARE(f->Edit1->text(), details);
+        QCOMPARE(f->ADOQuery2->text(QStringLiteral("Name")), QStringLiteral("明华"));
+        QCOMPARE(f->analysisPage->checkEdit()->text(), typed);   // kept, to be corrected
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+        // A name then clears the line.
+        f->analysisPage->checkEdit()->setText(QStringLiteral("张安"));
+        f->analysisPage->checkButton()->click();
+        QVERIFY(f.settled().startsWith(QStringLiteral("张安\n")));
+        QVERIFY(f->analysisPage->checkMessage().isEmpty());
+    }
+
+    // A character names read in several ways gets a box of its readings;
+    // another reading chosen checks the name again with it.
+    void readingChoice()
+    {
+        AnalysisWindow f;
+        f->show();
+        f.showPage();
+        f->nameAnalysis()->showFullName(QStringLiteral("张强"));
+        QVERIFY2(f.settled().contains(QStringLiteral("zhāng qiáng")), qPrintable(f.page()));
+        const QList<QComboBox*> boxes = f->analysisPage->readingBoxes();
+        QCOMPARE(int(boxes.size()), 1);
+        QComboBox* box = boxes.first();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->accessibleName(), QStringLiteral("“强”的读音"));
+        QCOMPARE(box->count(), 2);
+        box->setCurrentIndex(box->findText(QStringLiteral("qiǎng")));
+        emit box->activated(box->currentIndex());
+        QVERIFY2(f.settled().contains(QStringLiteral("zhāng qiǎng")), qPrintable(f.page()));
+        const app::NameCheck expected = app::checkName(f->adoConnData, QStringLiteral("张强"), {}, {QStringLiteral("qiǎng")});
+        QVERIFY(f.page().contains(QStringLiteral("评分 %1").arg(expected.score.total)));
+        // A name without a choice has no box.
+        f->nameAnalysis()->showFullName(QStringLiteral("张安"));
+        f.settled();
+        QVERIFY(!f->analysisPage->findChild<QWidget*>(QStringLiteral("checkNameReadings"))->isVisible());
+    }
+
+    // The checked name stays while the sex or the birth elements change
+    // (worked out again with them); the current row moving brings the row
+    // back.
+    void checkedNameUntilTheRowMoves()
+    {
+        AnalysisWindow f;
+        f->show();
+        f.showPage();
+        f->nameAnalysis()->showFullName(QStringLiteral("李明华"));
+        QVERIFY(f.settled().startsWith(QStringLiteral("李明华\n")));
+        f->CheckBox4->setChecked(true);
+        QVERIFY2(f.settled().contains(QStringLiteral("「明」多用于男孩的名字")), qPrintable(f.page()));
+        QVERIFY(f.page().startsWith(QStringLiteral("李明华\n")));
+        f->suiButton7->click();
+        QVERIFY2(f.settled().startsWith(QStringLiteral("张婷芳\n")), qPrintable(f.page()));
+    }
+
+    void accessibleNames()
+    {
+        AnalysisWindow f;
+        f.showPage();
+        QCOMPARE(accessibleName(f->analysisPage->checkEdit()), QStringLiteral("测名"));
+        QCOMPARE(accessibleName(f->analysisPage->checkButton()), QStringLiteral("测一测"));
+        f.settled();
+        QVERIFY(accessibleName(f->analysisPage->scoreBars()).startsWith(QStringLiteral("评分 ")));
     }
 
     // A score in the list that differs from the one worked out now (another
