@@ -398,6 +398,8 @@ void TFName::connectHandlers()
     for (QCheckBox* box : {CheckBox4, CheckBox5})
         connect(box, &QCheckBox::toggled, selected_.get(), &SelectedNames::contextChanged);
     connect(this, &TFName::chosenElementsChanged, selected_.get(), &SelectedNames::setChosenElements);
+    // A name clicked in the table is shown on the page "五格".
+    connect(selected_.get(), &SelectedNames::nameChosen, analysis_.get(), &NameAnalysis::showFullName);
     connect(this, &TFName::chosenElementsChanged, analysis_.get(), &NameAnalysis::setChosenElements);
     connect(birth_.get(), &BirthChoice::elementsChosen, this, &TFName::applyChosenElements);
 

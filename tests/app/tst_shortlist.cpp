@@ -4,6 +4,7 @@
 // sorts, and exports the names as a PDF and a CSV file, or says which
 // folder could not be written and writes nothing.
 #include "analysis/elements.h"
+#include "app/analysispage.h"
 #include "app/selectednames.h"
 #include "db/query.h"
 #include "list/names.h"
@@ -254,6 +255,44 @@ private slots:
                                                        QStringLiteral("评分")}));
             for (int i = 0; i < 3; ++i)
                 QCOMPARE(parsed[i + 1].mid(0, 3), rows[i].mid(0, 3));
+        }
+    }
+
+    // A click or Enter on a name shows it on the page "五格"; on a line that
+    // is not a name they do nothing.
+    void chooseAName_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("click") << false << 1 << "张浩然";
+        QTest::newRow("Enter") << true << 1 << "张浩然";
+        QTest::newRow("click, not a name") << false << 2 << "";
+        QTest::newRow("Enter, not a name") << true << 2 << "";
+    }
+    void chooseAName()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(int, row);
+        QFETCH(QString, shown);
+        ShortlistWindow f;
+        f.showShortlist();
+        f->Memo2->setPlainText(QStringLiteral("张思睿\n张浩然\n问问爷爷\n"));
+        f.settledCells(3);
+        QTableView* table = f->selectedTable;
+        const QModelIndex cell = table->model()->index(row, 2);
+        if (byKey) {
+            table->setFocus();
+            table->setCurrentIndex(cell);
+            QTest::keyClick(table, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        }
+        if (shown.isEmpty()) {
+            QCOMPARE(f->suiPageControl1->currentWidget(), f->suiTabSheet7);
+        } else {
+            QCOMPARE(f->suiPageControl1->currentWidget(), f->suiTabSheet8);
+            QVERIFY2(f->analysisPage->text().contains(shown), qPrintable(f->analysisPage->text().left(200)));
         }
     }
 
