@@ -93,7 +93,8 @@ public:
     // What the table's values depend on changed (the sex, the surname of
     // a new run): worked out again.
     void contextChanged();
-    // The list of names was made anew: their sources may have changed.
+    // A run made a new list of names: their sources, and the surname a
+    // compound one is told by, may have changed.
     void listReopened();
     void setChosenElements(analysis::ElementSet chosen);
     // The table as the list stands now, at once.

@@ -290,6 +290,9 @@ void TFName::showProgress(const QString& character, int done, int total, qint64 
 
 void TFName::runEnded()
 {
+    // A run brings a new list (the poem lines of its names) and maybe a
+    // new surname.
+    selected_->listReopened();
     if (closePending_)
         QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -394,7 +394,6 @@ void TFName::connectHandlers()
         connect(box, &QCheckBox::toggled, analysis_.get(), &NameAnalysis::choiceChanged);
     connect(analysisPage, &AnalysisPage::birthRequested, this, &TFName::openBirthDialog);
     // The table of the selected names follows what its values depend on.
-    connect(ADOQuery2.get(), &db::Query::reopened, selected_.get(), &SelectedNames::listReopened);
     for (QCheckBox* box : {CheckBox4, CheckBox5})
         connect(box, &QCheckBox::toggled, selected_.get(), &SelectedNames::contextChanged);
     connect(this, &TFName::chosenElementsChanged, selected_.get(), &SelectedNames::setChosenElements);
