@@ -66,19 +66,24 @@ constexpr int nameRole = Qt::UserRole + 2;   // the full name of a row that is o
 // out every half of it.
 constexpr int refreshDelayMs = 250;
 
+// The kind follows the filter chosen: its suffix is added to a name typed
+// without one, before the dialog asks about replacing a file.
 QString chooseFileInDialog(QWidget* parent, const QString& suggested)
 {
     const QString pdf = QStringLiteral("PDF 文件 (*.pdf)");
     const QString csv = QStringLiteral("CSV 表格，Excel/WPS 可打开 (*.csv)");
-    QString filter = pdf;
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出已选择的名字"), suggested,
-                                                pdf + QStringLiteral(";;") + csv, &filter);
-    if (path.isEmpty())
-        return path;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("csv"))
-        path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".pdf");
-    return path;
+    QFileDialog dialog(parent, QStringLiteral("导出已选择的名字"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({pdf, csv});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv](const QString& filter) {
+        dialog.setDefaultSuffix(filter == csv ? QStringLiteral("csv") : QStringLiteral("pdf"));
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 SelectedNames::FileChooser& fileChooser()
@@ -310,7 +315,7 @@ void SelectedNames::exportNames()
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString suggested = QDir(folder).filePath(
-        QStringLiteral("%1姓名字-%2.pdf").arg(r.surname, r.date.toString(QStringLiteral("yyyy-MM-dd"))));
+        QStringLiteral("%1姓名字-%2").arg(r.surname, r.date.toString(QStringLiteral("yyyy-MM-dd"))));
     const QString path = fileChooser()(boxParent_, suggested);
     if (path.isEmpty())
         return;

@@ -67,9 +67,10 @@ public:
                   QWidget* boxParent);
     ~SelectedNames() override;
 
-    // Where "导出…" writes: asked of the user in a file dialog (the filter
-    // chosen gives the kind when the name has no suffix); empty: cancelled.
-    // Tests put a function of theirs here.
+    // Where "导出…" writes: asked of the user in a file dialog that
+    // suggests `suggested` (a name without suffix: the filter chosen adds
+    // .pdf or .csv); empty: cancelled. The suffix decides the kind. Tests put
+    // a function of theirs here.
     using FileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
     static void setFileChooser(FileChooser chooser);
     // What "打印" asks of the user: the system's print dialog, which sets the
