@@ -208,7 +208,8 @@ NameCheckResult SelectedNames::check(const QString& fullName, const ShortlistCon
         report::NameEntry entry = reportEntry(c);
         entry.sourceTitle.clear();
         entry.sourceLine.clear();
-        if (const auto line = generate::poemLineOfName(db_, c.given)) {
+        const auto line = running_ ? std::nullopt : generate::poemLineOfName(db_, c.given);
+        if (line) {
             const generate::PoemSource s = generate::poemSource(db_, *line);
             if (s.found) {
                 entry.sourceTitle = s.book.isEmpty() ? s.title : QStringLiteral("%1·%2").arg(s.book, s.title);

@@ -98,6 +98,9 @@ public:
     // compound one is told by, may have changed.
     void listReopened();
     void setChosenElements(analysis::ElementSet chosen);
+    // While a run fills the list (without its index), names are shown
+    // without their source, which the run's end brings.
+    void setRunning(bool running) { running_ = running; }
     // The table as the list stands now, at once.
     void refreshTable();
     // "导出…" and "打印".
@@ -134,6 +137,7 @@ private:
     QTimer* debounce_;
     analysis::ElementSet chosen_;
     bool stale_ = true;
+    bool running_ = false;
 };
 
 } // namespace app

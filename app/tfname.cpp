@@ -275,6 +275,7 @@ void TFName::setRunning(bool running)
     poetryButton->setEnabled(!running);
     poetryButton->setVisible(!running);
     analysis_->setRunning(running);
+    selected_->setRunning(running);
 }
 
 void TFName::showProgressBar(bool shown) { runProgress->setVisible(shown); }
