@@ -150,6 +150,9 @@ SelectedNames::SelectedNames(const QString& file, list::PlainMemo& memo, NameLis
     table.setSelectionMode(QAbstractItemView::SingleSelection);
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setWordWrap(false);
+    // The arrows move through the cells; Tab moves on to the buttons, not
+    // through every cell of a long list.
+    table.setTabKeyNavigation(false);
     table.verticalHeader()->hide();
     table.horizontalHeader()->setStretchLastSection(true);
     table.installEventFilter(this);

@@ -13,6 +13,7 @@
 #include "support/windowfixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
@@ -294,6 +295,22 @@ private slots:
             QCOMPARE(f->suiPageControl1->currentWidget(), f->suiTabSheet8);
             QVERIFY2(f->analysisPage->text().contains(shown), qPrintable(f->analysisPage->text().left(200)));
         }
+    }
+
+    // Tab leaves the table for its buttons, however long the list.
+    void tabLeavesTheTable()
+    {
+        ShortlistWindow f;
+        f.mark(3);
+        f.showShortlist();
+        f.settledCells(3);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTableView* table = f->selectedTable;
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(0, 0));
+        QTest::keyClick(table, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->exportButton);
     }
 
     // A folder that cannot be written: a message that names it, and no file.
