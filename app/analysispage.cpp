@@ -95,8 +95,14 @@ QString AnalysisPage::checkMessage() const { return checkMessage_->text(); }
 
 void AnalysisPage::setReadingChoices(const QList<CheckedChar>& given)
 {
-    for (QComboBox* box : readingBoxes_)
-        delete box;
+    // A box may be the one whose choice led here: it goes once its signal
+    // has returned.
+    for (QComboBox* box : readingBoxes_) {
+        if (box) {
+            box->hide();
+            box->deleteLater();
+        }
+    }
     readingBoxes_.clear();
     for (const CheckedChar& c : given) {
         if (c.readings.size() < 2) {

@@ -21,7 +21,7 @@ namespace {
 
 // Surnames (single and compound), characters of one and of several
 // readings, of every element, and the characters of a few lines of poems.
-const QString kChars = QStringLiteral("张欧阳诸葛东方李王刘思睿明华月乐长婷安鑫淼子诗淑女窈窕君好逑修亮水清");
+const QString kChars = QStringLiteral("张欧阳诸葛东方李王刘产思睿明华月乐长婷安鑫淼子诗淑女窈窕君好逑修亮水清");
 
 struct QuietView : generate::RunView {
     void showCharacter(const QString&) override {}
@@ -49,6 +49,8 @@ private slots:
     void notAName();
     void poemLinesInOrder_data();
     void poemLinesInOrder();
+    void soundAndBadWords_data();
+    void soundAndBadWords();
     void birthElements_data();
     void birthElements();
     void reportRecord();
@@ -203,6 +205,10 @@ void TestNameCheck::sameScoreAsARun()
         db::Query look(db_);
         r.surnamePy = generate::lookUpSurname(look, k.surname, generate::LookUpVariant::TonePattern).PY;
         r.sex = k.sex;
+        // Names of a dozen characters, some of several readings: enough for
+        // every part of the score, few enough for the sanitizers' build.
+        if (k.kind == generate::RunKind::AnyCombination)
+            r.filter = QStringLiteral(" and Word in ('思','睿','明','华','月','乐','长','婷','安','淑','诗','子','产','水')");
         r.birth.preferred = analysis::ElementSet::fromText(k.preferred);
         g.run(r);
         QStringList wrong;
@@ -286,6 +292,37 @@ void TestNameCheck::poemLinesInOrder()
         inOrder += generate::namePlaces(lines.value(0).toString(), c.given).isEmpty() ? 0 : 1;
     QVERIFY(c.poemLineCount <= inOrder);
     QVERIFY(c.poemLineCount >= inOrder / 2);
+}
+
+// remark: a fault of the sound (empty: it reads well); like: a word of bad
+// meaning it reads like (empty: none).
+void TestNameCheck::soundAndBadWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QString>("like");
+    QTest::newRow("reads well") << "张明月" << "" << "";
+    QTest::newRow("three first tones, and 思诗 reads like 死尸") << "张思诗" << "平" << "死尸";
+    QTest::newRow("sounds like 流产") << "刘产" << "" << "流产";
+}
+
+void TestNameCheck::soundAndBadWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, remark);
+    QFETCH(QString, like);
+    const app::NameCheck c = app::checkName(db_, name, {});
+    QVERIFY2(c.isName(), qPrintable(c.error));
+    QCOMPARE(c.soundRemarks.isEmpty(), remark.isEmpty());
+    if (!remark.isEmpty())
+        QVERIFY2(c.soundRemarks.join(QLatin1Char(' ')).contains(remark), qPrintable(c.soundRemarks.join(QLatin1Char(' '))));
+    QStringList words;
+    for (const analysis::BadWord& w : c.soundsLike)
+        words << w.word;
+    QCOMPARE(words.contains(like), !like.isEmpty());
+    QCOMPARE(c.soundsLike.isEmpty(), like.isEmpty());
+    if (!like.isEmpty())
+        QVERIFY(c.score.total <= analysis::homophoneCap);
 }
 
 // preferred, avoided: the elements of the birth time (text); the name's
