@@ -73,6 +73,13 @@ void NameAnalysis::setChosenElements(analysis::ElementSet chosen)
     choiceChanged();
 }
 
+void NameAnalysis::setBirthPreference(const analysis::ElementPreference& preference)
+{
+    chosen_ = preference.preferred;
+    page_.setChosenElements(preference.text());
+    rowChanged();
+}
+
 void NameAnalysis::showPage()
 {
     if (inFront()) {

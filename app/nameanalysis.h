@@ -61,6 +61,9 @@ public:
     // During a run the page says so instead of analysing.
     void setRunning(bool running) { running_ = running; }
     void setChosenElements(analysis::ElementSet chosen);
+    // 生辰分字's preference: said whole above the page, its 喜 weighed
+    // against each name.
+    void setBirthPreference(const analysis::ElementPreference& preference);
     // "五格分析": the page to the front, up to date.
     void showPage();
 

@@ -114,24 +114,40 @@ bool Runs::BeginRun(const RunChoice& choice, generate::LookUpVariant variant)
     return true;
 }
 
+bool Runs::readFixedCharacter(const RunChoice& choice, generate::FixedCharacter& fixed)
+{
+    const generate::FixedCheck check = generate::checkFixedCharacter(db_, choice.fixedCharacter, choice.fixedPlace);
+    if (!check.problem.isEmpty()) {
+        MessageBox::information(window_.boxParent(), check.problem);
+        return false;
+    }
+    fixed = check.fixed;
+    return true;
+}
+
 void Runs::runGeneration(const RunChoice& choice, bool anyCombination)
 {
     if (running_ || !databaseUsable())
         return;
     generate::RunRequest request;
-    request.kind = anyCombination           ? generate::RunKind::AnyCombination
-                   : choice.characters == 1 ? generate::RunKind::OneCharacter
-                                            : generate::RunKind::TwoCharacters;
-    // A tone that is no tone is reported before anything changes.
+    // Bad input is reported before anything changes: the fixed character,
+    // then a tone that is no tone (the fixed place's tone box does not count).
+    if (!readFixedCharacter(choice, request.fixed))
+        return;
+    request.kind = anyCombination                                   ? generate::RunKind::AnyCombination
+                   : choice.characters == 1 && !request.fixed.isSet() ? generate::RunKind::OneCharacter
+                                                                    : generate::RunKind::TwoCharacters;
     if (!anyCombination) {
-        const std::optional<int> first = generate::parseTone(choice.firstTone);
+        const std::optional<int> first =
+            request.fixed.isFirst() ? std::optional<int>(0) : generate::parseTone(choice.firstTone);
         if (!first) {
             MessageBox::information(window_.boxParent(),
                                     generate::invalidToneMessage(QStringLiteral("第一字音调"), choice.firstTone));
             return;
         }
         request.firstTone = *first;
-        if (request.kind == generate::RunKind::TwoCharacters && !generate::parseTone(choice.secondTone)) {
+        if (request.kind == generate::RunKind::TwoCharacters && !request.fixed.isSecond()
+            && !generate::parseTone(choice.secondTone)) {
             MessageBox::information(window_.boxParent(),
                                     generate::invalidToneMessage(QStringLiteral("第二字音调"), choice.secondTone));
             return;
@@ -178,6 +194,9 @@ void Runs::runPoems(const RunChoice& choice, PoetryBooks& books)
         MessageBox::information(window_.boxParent(), generate::noBookMessage());
         return;
     }
+    generate::FixedCharacter fixed;
+    if (!readFixedCharacter(choice, fixed))
+        return;
 
     setRunning(true);
     PoemsView view(window_, stopRequested_);
@@ -189,7 +208,8 @@ void Runs::runPoems(const RunChoice& choice, PoetryBooks& books)
             if (!BeginRun(choice, generate::LookUpVariant::TonePattern))
                 return false;
             request.books = chosen;
-            request.characters = choice.characters;
+            request.characters = fixed.isSet() ? 2 : choice.characters;
+            request.fixed = fixed;
             request.filter = choice.filter();
             // The score reads the surname the profile found; one the
             // dictionary lacks counts with what is known of it.

@@ -2,6 +2,7 @@
 
 #include "analysis/score.h"
 #include "generate/filterclause.h"
+#include "generate/fixedcharacter.h"
 #include "generate/surname.h"
 
 #include <QString>
@@ -20,8 +21,7 @@ class NameList;
 class PoetryBooks;
 
 // What the boxes of the top panel say, as the window reads them: for a run,
-// and for the score on the page "五格". A fixed character that the runs
-// should honour would be one more field here.
+// and for the score on the page "五格".
 struct RunChoice {
     QString surname;                 // "输入你姓：" as typed
     int characters = 2;              // "选择字数"
@@ -33,6 +33,10 @@ struct RunChoice {
     // The elements 生辰分字 chose (喜, 忌): the score's part 生辰, in the
     // runs and on the page "五格". None chosen (the default): no such part.
     analysis::ElementPreference birth{};
+    // 一字固定 as typed, and its place (第一字/第二字): checked when a run
+    // starts (generate::checkFixedCharacter); empty fixes nothing.
+    QString fixedCharacter;
+    generate::FixedPlace fixedPlace = generate::FixedPlace::First;
 
     // The clause of the exclusion boxes, "去生僻" last, as every run applies it.
     QString filter() const;
@@ -97,6 +101,9 @@ private:
     // The start of every run: the question, the surname and its profile.
     // False when the run ends here.
     bool BeginRun(const RunChoice& choice, generate::LookUpVariant variant);
+    // The fixed character of the choice, or the message that it is none a
+    // run can use (then false, and the run does not start).
+    bool readFixedCharacter(const RunChoice& choice, generate::FixedCharacter& fixed);
     // The end of every run, also of one that failed: the list shows the
     // names sorted, and the buttons and the grid work again.
     void finishRun();

@@ -4,6 +4,7 @@
 #include "list/plainmemo.h"
 #include "messagebox.h"
 #include "namelist.h"
+#include "birthchoice.h"
 #include "generate/poetry.h"
 #include "report/pages.h"
 #include "runs.h"
@@ -303,7 +304,7 @@ report::Report SelectedNames::currentReport()
 {
     const ShortlistContext c = context();
     const QList<ShortlistLine> lines = shortlist_.read(memo_.toPlainText(), c);
-    const QString proposal = c.birth.isEmpty() ? QString() : QStringLiteral("按生辰：") + c.birth.text();
+    const QString proposal = BirthChoice::lineText(c.birth);
     return shortlistReport(lines, boxes_.currentChoice().surname.trimmed(), QDate::currentDate(), proposal);
 }
 

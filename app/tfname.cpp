@@ -6,6 +6,7 @@
 
 #include "birthchoice.h"
 #include "db/compact.h"
+#include "fixedchoice.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "list/namegrid.h"
@@ -81,6 +82,7 @@ TFName::TFName(const AppPaths& paths, QWidget* parent)
     makeConcerns();
     connectHandlers();
     setFocusOrder();
+    restoreChoices();
 
     FormCreate();
 }
@@ -246,6 +248,9 @@ RunChoice TFName::currentChoice() const
                   CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()};
     c.rareLeftOut = CheckBox11->isChecked();
     c.markedOnly = CheckBox1->isChecked();
+    c.fixedCharacter = fixedEdit->text();
+    c.fixedPlace = FixedChoice::placeOf(*fixedPlaceBox);
+    c.birth = birth_->preference();
     return c;
 }
 

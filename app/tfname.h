@@ -45,6 +45,7 @@ namespace app {
 
 class AnalysisPage;
 class BirthChoice;
+class FixedChoice;
 class NameAnalysis;
 class NameList;
 class PoetryBooks;
@@ -120,6 +121,14 @@ public:
     QCheckBox* CheckBox9;
     QCheckBox* CheckBox10;
     QCheckBox* CheckBox11;   // 去生僻: under the row of the other boxes
+    // 一字固定 beside it: the character every name holds, and its place.
+    QLabel* fixedCaption;
+    QLineEdit* fixedEdit;
+    QComboBox* fixedPlaceBox;   // 第一字, 第二字
+    // The elements 生辰分字 chose for the runs ("按生辰：喜 水、木"), and the
+    // button that clears them; both hidden while none are chosen.
+    QLabel* birthLine;
+    QPushButton* birthClearButton;
     QPushButton* suiButton5;
     QPushButton* suiButton6;
     QPushButton* suiButton8;
@@ -246,6 +255,9 @@ public:
     void applyChosenElements(analysis::ElementSet chosen);
     // The page "五格" (its slot showFullName shows any name there).
     NameAnalysis* nameAnalysis() const { return analysis_.get(); }
+    // The line of the birth preference and the page "五格" follow it.
+    void showBirthPreference(const analysis::ElementPreference& preference);
+    void birthClearButtonClick();
 
     // The default error handler: the message in an error box captioned with
     // the application title. Every handler ends here with what escapes it.
@@ -268,6 +280,8 @@ private:
     void buildRunCorner();
     void buildPopupMenu();
     void makeConcerns();
+    // What the last session kept of the boxes: 一字固定, the birth choice.
+    void restoreChoices();
     void connectHandlers();
     void setFocusOrder();
 
@@ -305,6 +319,7 @@ private:
     std::unique_ptr<Runs> runs_;
     std::unique_ptr<NameAnalysis> analysis_;
     std::unique_ptr<BirthChoice> birth_;
+    std::unique_ptr<FixedChoice> fixed_;
 };
 
 } // namespace app

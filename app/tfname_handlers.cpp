@@ -7,6 +7,7 @@
 #include "birthchoice.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "fixedchoice.h"
 #include "importpage.h"
 #include "list/namegrid.h"
 #include "list/plainmemo.h"
@@ -205,6 +206,38 @@ void TFName::openBirthDialog()
 }
 
 analysis::ElementSet TFName::chosenElements() const { return birth_->chosen(); }
+
+void TFName::restoreChoices()
+{
+    fixed_->restore();
+    birth_->restore();
+    // A strict choice kept from last time leaves only its elements again,
+    // as the line says; the boxes are not kept otherwise.
+    const analysis::ElementPreference p = birth_->preference();
+    if (p.strict) {
+        QCheckBox* const boxes[analysis::elementCount] = {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10};
+        for (analysis::Element e : analysis::allElements)
+            boxes[int(e)]->setChecked(!p.preferred.contains(e));
+    }
+}
+
+void TFName::showBirthPreference(const analysis::ElementPreference& preference)
+{
+    const QString line = BirthChoice::lineText(preference);
+    // A long choice is cut to the line's width; the whole of it is in the
+    // tooltip and in what a screen reader reads.
+    birthLine->setText(birthLine->fontMetrics().elidedText(line, Qt::ElideRight, birthLine->width()));
+    birthLine->setToolTip(line);
+    birthLine->setAccessibleName(line);
+    birthLine->setVisible(!preference.isEmpty());
+    birthClearButton->setVisible(!preference.isEmpty());
+    analysis_->setBirthPreference(preference);
+}
+
+void TFName::birthClearButtonClick()
+{
+    guarded([this] { birth_->clear(); });
+}
 
 void TFName::applyChosenElements(analysis::ElementSet chosen)
 {

@@ -6,6 +6,7 @@
 #include "analysispage.h"
 #include "birthchoice.h"
 #include "db/query.h"
+#include "fixedchoice.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "list/plainmemo.h"
@@ -151,6 +152,23 @@ void TFName::buildTopPanel(QWidget* p)
     // above the buttons. Unticked, so that the window starts as it always did.
     CheckBox11 = check(p, "CheckBox11", QStringLiteral("去生僻"), 7, 112, 66, 17, false);
     CheckBox11->setToolTip(QStringLiteral("只用 3500 个一级常用字，不用不好认、不好写的生僻字"));
+    // 一字固定 and the birth choice share the rest of that row, left of the
+    // memo.
+    fixedCaption = label(p, "fixedCaption", QStringLiteral("一字固定"), 78, 113, 50, 15);
+    fixedEdit = edit(p, "fixedEdit", QString(), 128, 112, 24, 17);
+    fixedEdit->setAccessibleName(QStringLiteral("一字固定"));
+    fixedEdit->setToolTip(QStringLiteral("家里定好的辈分字：填一个字，生成的名字都是两个字，都带这个字；空着不固定"));
+    fixedCaption->setBuddy(fixedEdit);
+    fixedPlaceBox = place<QComboBox>(p, "fixedPlaceBox", 154, 112, 64, 17);
+    fixedPlaceBox->addItems({QStringLiteral("第一字"), QStringLiteral("第二字")});
+    fixedPlaceBox->setAccessibleName(QStringLiteral("一字固定的位置"));
+    fixedPlaceBox->setToolTip(QStringLiteral("固定的字放在名字的第一个字还是第二个字；这个位置的音调不再看"));
+    birthLine = label(p, "birthLine", QString(), 224, 113, 188, 15);
+    birthLine->hide();
+    birthClearButton = button(p, "birthClearButton", QStringLiteral("清除"), 414, 112, 38, 17, false);
+    birthClearButton->setAccessibleName(QStringLiteral("清除按生辰选的五行"));
+    birthClearButton->setToolTip(QStringLiteral("不再按生辰给名字加减分；“去金”…“去土”的勾选不变"));
+    birthClearButton->hide();
 
     suiButton5 = button(p, "suiButton5", QStringLiteral("网上叫这个名子的人多吗"), 1, 129, 152, 27);
     suiButton6 = button(p, "suiButton6", QStringLiteral("五格分析"), 153, 129, 80, 27);
@@ -338,6 +356,7 @@ void TFName::makeConcerns()
     analysis_ = std::make_unique<NameAnalysis>(adoConnData, *names_, profile, static_cast<const ChoiceSource&>(runSide),
                                                *analysisPage, *suiPageControl1, *suiTabSheet8);
     birth_ = std::make_unique<BirthChoice>(paths_.settingsFile(), this);
+    fixed_ = std::make_unique<FixedChoice>(paths_.settingsFile(), *fixedEdit, *fixedPlaceBox, this);
 }
 
 void TFName::connectHandlers()
@@ -397,10 +416,13 @@ void TFName::connectHandlers()
     for (QCheckBox* box : {CheckBox4, CheckBox5})
         connect(box, &QCheckBox::toggled, selected_.get(), &SelectedNames::contextChanged);
     connect(this, &TFName::chosenElementsChanged, selected_.get(), &SelectedNames::setChosenElements);
+    connect(birth_.get(), &BirthChoice::preferenceChanged, selected_.get(), &SelectedNames::contextChanged);
     // A name clicked in the table is shown on the page "五格".
     connect(selected_.get(), &SelectedNames::nameChosen, analysis_.get(), &NameAnalysis::showFullName);
     connect(this, &TFName::chosenElementsChanged, analysis_.get(), &NameAnalysis::setChosenElements);
     connect(birth_.get(), &BirthChoice::elementsChosen, this, &TFName::applyChosenElements);
+    connect(birth_.get(), &BirthChoice::preferenceChanged, this, &TFName::showBirthPreference);
+    connect(birthClearButton, &QPushButton::clicked, this, &TFName::birthClearButtonClick);
 
     suiEdit1->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
@@ -412,7 +434,8 @@ void TFName::setFocusOrder()
     const QList<QWidget*> order{suiEdit1,  suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1,  Edit1,      Edit2,
                                 Edit3,     Edit4,        suiButton2,   CheckBox1,    suiButton3,  suiButton4, Edit5,
                                 Edit6,     Edit7,        suiMemo1,     CheckBox2,    CheckBox3,   CheckBox4,  CheckBox5,
-                                CheckBox6, CheckBox7,    CheckBox8,    CheckBox9,    CheckBox10,  CheckBox11, suiButton5,
+                                CheckBox6, CheckBox7,    CheckBox8,    CheckBox9,    CheckBox10,  CheckBox11, fixedEdit,
+                                fixedPlaceBox, birthClearButton, suiButton5,
                                 suiButton6, suiButton7,  suiButton8,   suiButton9,   suiButton10};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);

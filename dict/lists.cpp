@@ -6,10 +6,8 @@
 
 namespace dict {
 
-namespace {
-
 // Every character of a plain character list.
-CharMentions readChars(const QString& folder, const QString& name)
+CharMentions readCharList(const QString& folder, const QString& name)
 {
     CharMentions out;
     for (const ListLine& l : readListLines(folder, name)) {
@@ -24,6 +22,8 @@ CharMentions readChars(const QString& folder, const QString& name)
     }
     return out;
 }
+
+namespace {
 
 // "金: a b c" lines: an element, then its entries separated by blanks.
 struct ElementLine {
@@ -177,8 +177,8 @@ CuratedLists readLists(const QString& folder)
 {
     CuratedLists lists;
     readSurnames(folder, lists);
-    lists.unlucky = readChars(folder, QStringLiteral("unlucky.txt"));
-    lists.allowed = readChars(folder, QStringLiteral("allowed.txt"));
+    lists.unlucky = readCharList(folder, QStringLiteral("unlucky.txt"));
+    lists.allowed = readCharList(folder, QStringLiteral("allowed.txt"));
     readGlosses(folder, lists);
     readElements(folder, lists);
 

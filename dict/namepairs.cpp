@@ -54,21 +54,6 @@ QList<analysis::HeldPair> readNamePairs(const QString& folder, const QSet<char32
     return out;
 }
 
-CharMentions readCharList(const QString& folder, const QString& name)
-{
-    CharMentions out;
-    for (const ListLine& l : readListLines(folder, name)) {
-        for (const char32_t c : l.text.toUcs4()) {
-            if (QChar::isSpace(c))
-                continue;
-            if (!isHan(c))
-                badLine(name, l.number, QStringLiteral("\"%1\" is not a Chinese character").arg(show(c)));
-            if (!out.contains(c))
-                out.insert(c, {name, l.number});
-        }
-    }
-    return out;
-}
 
 QSet<char32_t> readNegations(const QString& folder, const QSet<char32_t>& table)
 {

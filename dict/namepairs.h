@@ -14,11 +14,6 @@ inline const QString namePairsFile = QStringLiteral("name-pairs.txt");
 inline const QString negationsFile = QStringLiteral("negations.txt");
 inline const QString lastCharsFile = QStringLiteral("last-chars.txt");
 
-// Reads a plain list of characters (last-chars.txt): every Chinese
-// character of its lines; anything else raises dict::Error naming file and
-// line. The builder checks that they are the table's.
-CharMentions readCharList(const QString& folder, const QString& name);
-
 // Reads name-pairs.txt from `folder`: the given names the score holds down
 // for what their characters say together. "[字面]" (or 品牌, 笑话, 名人)
 // starts a kind; then entries separated by blanks, each a given name of

@@ -31,6 +31,11 @@ QString firstCharacterSelection(RunKind kind, const QString& filter)
     return QStringLiteral("select * from %1 where yd=? ").arg(tWord) + filter + QStringLiteral(" order by py,word");
 }
 
+QString fixedFirstSelection()
+{
+    return QStringLiteral("select * from %1 where Word=? order by py,word").arg(tWord);
+}
+
 QString rowStatement(RunKind kind, const QString& filter)
 {
     const QString insert = QStringLiteral("insert into %1(Name,PY,YD,py1,wuxing,strokes,fnORln,sex,xiong) ").arg(tName);
@@ -60,6 +65,10 @@ analysis::Sex sexOfExclusions(bool noBoysCharacters, bool noGirlsCharacters)
 // How many names the run will make, with the second tone as it is now.
 qint64 Generator::expectedNames(const RunRequest& request, int firstCharacters)
 {
+    if (request.fixed.isSecond())
+        return qint64(firstCharacters)
+            * db_.scalar(QStringLiteral("select count(*) from %1 where Word=?").arg(tWord), {request.fixed.character})
+                  .toLongLong();
     if (request.kind == RunKind::OneCharacter)
         return firstCharacters;
     if (request.kind == RunKind::AnyCombination)
@@ -100,8 +109,14 @@ RunPageCache::~RunPageCache()
     }
 }
 
-RunOutcome Generator::run(const RunRequest& request)
+RunOutcome Generator::run(const RunRequest& given)
 {
+    // A fixed character makes two-character names: the request's kind
+    // then says how the free place is chosen.
+    RunRequest request = given;
+    if (request.fixed.isSet() && request.kind == RunKind::OneCharacter)
+        request.kind = RunKind::TwoCharacters;
+    const FixedCharacter& fixed = request.fixed;
     const RunPageCache cache(db_);
     RunOutcome out;
     const std::function<void()> keepPainting = [this] { view_.keepPainting(); };
@@ -110,8 +125,11 @@ RunOutcome Generator::run(const RunRequest& request)
     db_.execAside(QStringLiteral("delete from ") + tName, keepPainting);
 
     first_.close();
-    first_.setSql(firstCharacterSelection(request.kind, request.filter),
-                  request.kind == RunKind::AnyCombination ? QVariantList{} : QVariantList{request.firstTone});
+    if (fixed.isFirst())
+        first_.setSql(fixedFirstSelection(), {fixed.character});
+    else
+        first_.setSql(firstCharacterSelection(request.kind, request.filter),
+                      request.kind == RunKind::AnyCombination ? QVariantList{} : QVariantList{request.firstTone});
     first_.open();
     out.firstCharacters = first_.recordCount();
     view_.showProgress(0, out.firstCharacters, 0);
@@ -140,8 +158,18 @@ RunOutcome Generator::run(const RunRequest& request)
             values << first_.text(QString::fromLatin1(f));
         const analysis::CharInfo first = analysis::charInfoOf(first_);
         StatementScore score;
+        // The statement's shape: with the second character fixed, that one
+        // character whatever its tone, as in a run of every combination.
+        RunKind shape = request.kind;
+        QString filter = request.filter;
         if (request.kind == RunKind::OneCharacter) {
             values << scorer.score({first}).total;
+        } else if (fixed.isSecond()) {
+            shape = RunKind::AnyCombination;
+            score = scorer.statementFor(first, shape);
+            // Bound after the score's values, as the one parameter more.
+            filter = QStringLiteral(" and  Word=?%1").arg(values.size() + score.values.size() + 1);
+            score.values << fixed.character;
         } else if (request.kind == RunKind::TwoCharacters) {
             const QString text = view_.secondTone();
             const std::optional<int> tone = parseTone(text);
@@ -154,7 +182,7 @@ RunOutcome Generator::run(const RunRequest& request)
         } else {
             score = scorer.statementFor(first, request.kind);
         }
-        const QString sql = scoredRowStatement(request.kind, request.filter, score);
+        const QString sql = scoredRowStatement(shape, filter, score);
         try {
             if (!row || sql != prepared) {
                 row.reset();

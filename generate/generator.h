@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/score.h"
+#include "fixedcharacter.h"
 
 #include <QString>
 #include <optional>
@@ -68,6 +69,11 @@ struct RunRequest {
     // The elements of the birth time the parent prefers and avoids (喜,
     // 忌): the score's part 生辰. None chosen: no such part.
     analysis::ElementPreference birth = {};
+    // 一字固定: every name holds this character in its place. The run then
+    // makes two-character names whatever `kind` says of one character, the
+    // free place from the dictionary as `kind` and `filter` select it, the
+    // fixed place without a tone or a box.
+    FixedCharacter fixed = {};
 };
 
 struct RunOutcome {
@@ -86,6 +92,9 @@ QString invalidToneMessage(const QString& which, const QString& text);
 // itself writes the score too (generate::scoredRowStatement).
 QString firstCharacterSelection(RunKind kind, const QString& filter);
 QString rowStatement(RunKind kind, const QString& filter);
+// The first characters of a run whose first character is fixed: the rows
+// of that one character (each of its readings), bound as the one value.
+QString fixedFirstSelection();
 
 // The sex the score weighs, from the boxes "去男" and "去女": leaving out
 // the boys' characters makes names for a girl, and the other way round;

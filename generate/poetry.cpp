@@ -38,16 +38,41 @@ const char* const kWords =
     "strokes integer, fnORln text, sex text, xiong text, level integer, freq integer, namechar integer, "
     "commonness integer, sound integer, kxStrokes integer, Tone integer, grade integer, namereading integer, "
     "meaning text, lastonly integer) without rowid";
-QString wordSelection(const QString& filter)
+QString wordSelection(const QString& filter, const QString& rows = QString())
 {
-    return QStringLiteral("insert into temp.tPoemWord "
+    return QStringLiteral("insert or ignore into temp.tPoemWord "
                           "select Word,coalesce(PY,''),coalesce(cast(YD as text),''),coalesce(PY1,''),"
                           "coalesce(wuxing,''),coalesce(strokes,''),coalesce(fnORln,''),coalesce(sex,''),"
                           "coalesce(xiong,''),level,freq,namechar,commonness,sound,kxStrokes,coalesce(YD,0),"
                           "grade,namereading,meaning,lastonly "
-                          "from %1 where ID in (select min(ID) from %1 group by Word) ")
-               .arg(db::names::tWord)
+                          "from %1 where ID in (select min(ID) from %1 %2) ")
+               .arg(db::names::tWord, rows.isEmpty() ? QStringLiteral("group by Word") : rows)
         + filter;
+}
+
+// A fixed character is the family's choice: it joins the run's characters
+// with its main reading whatever the boxes say (?1 is the character).
+QString fixedWordSelection() { return wordSelection(QString(), QStringLiteral("where Word=?1")); }
+
+// With a character fixed, the places that cannot make a name with it go
+// before the statements: in its own place every other character, in the
+// other place itself where the boxes leave it out, and the first places
+// with no fixed second after them in their line. ?1 is the character.
+QStringList fixedPlacesKept(const FixedCharacter& fixed, bool passesBoxes)
+{
+    QStringList sql;
+    if (fixed.isFirst()) {
+        sql << QStringLiteral("delete from temp.tPoemFirst where Word<>?1");
+        if (!passesBoxes)
+            sql << QStringLiteral("delete from temp.tPoemLast where Word=?1");
+    } else if (fixed.isSecond()) {
+        sql << QStringLiteral("delete from temp.tPoemLast where Word<>?1");
+        if (!passesBoxes)
+            sql << QStringLiteral("delete from temp.tPoemFirst where Word=?1");
+        sql << QStringLiteral("delete from temp.tPoemFirst where not exists (select 1 from temp.tPoemLast b "
+                              "where b.Line=tPoemFirst.Line and b.Pos>tPoemFirst.Pos and b.Word=?1)");
+    }
+    return sql;
 }
 
 // The chosen books' lines with their source as the grid shows it.
@@ -236,6 +261,14 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
         db::ProgressScope painting(db_, keepPainting);
         db_.exec(QString::fromUtf8(kWords));
         db_.exec(wordSelection(request.filter));
+        bool fixedPassesBoxes = true;
+        if (request.fixed.isSet()) {
+            fixedPassesBoxes = db_.scalar(QStringLiteral("select count(*) from temp.tPoemWord where Word=?"),
+                                          {request.fixed.character})
+                                   .toInt()
+                > 0;
+            db_.exec(fixedWordSelection(), {request.fixed.character});
+        }
         db_.exec(QString::fromUtf8(kSources));
         for (const PoetryBook& book : books)
             db_.exec(QString::fromUtf8(kSourcesOfBook).arg(db::names::tPoem, db::names::tPoemLine),
@@ -244,6 +277,8 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
         db_.exec(QString::fromUtf8(kFirstPlaces).arg(db::names::tPoemChar));
         db_.exec(QString::fromUtf8(kLast));
         db_.exec(QString::fromUtf8(kLastPlaces).arg(db::names::tPoemChar));
+        for (const QString& sql : fixedPlacesKept(request.fixed, fixedPassesBoxes))
+            db_.exec(sql, {request.fixed.character});
         firsts = firstCharacters(db_);
     }
     out.statements = int(firsts.size());
@@ -262,7 +297,7 @@ PoetryOutcome PoetryRun::run(const PoetryRequest& request)
             view_.showCharacter(first.info.word);
             QVariantList values = first.values;
             QString sql;
-            if (request.characters == 1) {
+            if (request.characters == 1 && !request.fixed.isSet()) {
                 sql = QString::fromUtf8(kOneCharacter).arg(db::names::tName);
                 values << (scorer ? QVariant(scorer->score({first.info}).total) : QVariant());
             } else if (scorer) {

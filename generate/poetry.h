@@ -62,6 +62,10 @@ struct PoetryRequest {
     analysis::Sex sex = analysis::Sex::None;
     bool unluckyLeftOut = false;   // "去凶" is ticked: the score need not test for unlucky characters
     analysis::ElementPreference birth = {};   // 喜 and 忌 of the birth time, for the part 生辰
+    // 一字固定: two-character names only, with this character in its place
+    // (taken with its main reading, like every character of these runs);
+    // the boxes choose the other character and leave this one alone.
+    FixedCharacter fixed = {};
 };
 
 struct PoetryOutcome {

@@ -215,7 +215,7 @@ private slots:
                                    "CheckBox1", "suiButton3",   "suiButton4",   "Edit5",        "Edit6",
                                    "Edit7",     "suiMemo1",     "CheckBox2",    "CheckBox3",    "CheckBox4",
                                    "CheckBox5", "CheckBox6",    "CheckBox7",    "CheckBox8",    "CheckBox9",
-                                   "CheckBox10", "CheckBox11",  "suiButton5",   "suiButton6",   "suiButton7",   "suiButton8",
+                                   "CheckBox10", "CheckBox11",  "fixedEdit",    "fixedPlaceBox", "suiButton5",   "suiButton6",   "suiButton7",   "suiButton8",
                                    "suiButton9", "suiButton10"};
         f->suiEdit1->setFocus();
         QStringList seen;
