@@ -37,8 +37,8 @@ ScorePart commonPart(const QList<CharInfo>& given)
     ScorePart p{QStringLiteral("常用"), 0, commonMax, {}};
     QStringList words;
     for (const CharInfo& c : given) {
-        p.points += commonnessPoints(c.level);
-        words << quoted(c.word) + commonWords(c);
+        p.points += commonnessPoints(c.level, c.grade);
+        words << quoted(c.word) + (c.grade <= 1 ? QStringLiteral("很少入名，常用不加分") : commonWords(c));
     }
     // A one-character name counts its character twice.
     if (given.size() == 1)
@@ -110,13 +110,20 @@ QString pairWhy(PairKind kind, const CharInfo& a, const CharInfo& b, const Known
             .arg(quoted(a.word), a.sex == QStringLiteral("男") ? QStringLiteral("男孩") : QStringLiteral("女孩"),
                  quoted(b.word), b.sex == QStringLiteral("男") ? QStringLiteral("男孩") : QStringLiteral("女孩"));
     case PairKind::Everyday:
+        if (!isEverydayWord(w))
+            return QStringLiteral("%1、%2都是很少入名的常用字，连起来像一句普通的话").arg(quoted(a.word), quoted(b.word));
         return QStringLiteral("%1是日常用词，作名字像随口一说").arg(both);
     case PairKind::LastFirst:
         return QStringLiteral("%1一般放在名字末尾（如「欣然」），放在前面读来别扭").arg(quoted(a.word));
+    case PairKind::FirstLast:
+        return QStringLiteral("%1一般放在名字前面（如「家豪」），放在末尾读来别扭").arg(quoted(b.word));
     case PairKind::Word:
         if (w.poems >= poemWordLines)
             return QStringLiteral("%1在诗词里连用（%2 句），两字意思连贯").arg(both).arg(w.poems);
         return QStringLiteral("%1是个词，两字意思连贯").arg(both);
+    case PairKind::Placed:
+        return a.firstOnly ? QStringLiteral("%1一般放在名字前面，这里正在前面，搭配自然").arg(quoted(a.word))
+                           : QStringLiteral("%1一般放在名字末尾，这里正在末尾，搭配自然").arg(quoted(b.word));
     case PairKind::Plain:
         break;
     }
@@ -136,8 +143,10 @@ QString elementsOf(const QList<CharInfo>& given, ElementSet set)
 
 } // namespace
 
-int commonnessPoints(int level)
+int commonnessPoints(int level, int grade)
 {
+    if (grade <= 1)
+        return 1;
     switch (level) {
     case 1: return 5;
     case 2: return 4;
@@ -340,6 +349,13 @@ bool isEverydayWord(const KnownWord& w)
     return tags.contains(w.tag);
 }
 
+namespace {
+bool isPlainText(const CharInfo& a, const CharInfo& b)
+{
+    return a.grade <= 1 && b.grade <= 1 && a.level == 1 && b.level == 1;
+}
+} // namespace
+
 bool isWordOfMeaning(const KnownWord& w)
 {
     // The list's proper nouns (places, brands, transliterated names:
@@ -358,6 +374,14 @@ PairKind pairKind(const CharInfo& a, const CharInfo& b, const KnownWord& w)
     // there but a function word (然而), which is everyday anyway.
     if (a.lastOnly)
         return PairKind::LastFirst;
+    // The mirror: a character names put first ends no name well (文家,
+    // 浩一); the words it ends are nouns (国家, 君子, 统一), no names.
+    if (b.firstOnly)
+        return PairKind::FirstLast;
+    // Two characters common in text that names seldom use read as a scrap
+    // of ordinary text (推则, 把说), not as a name, word or no word.
+    if (isPlainText(a, b))
+        return PairKind::Everyday;
     const bool good = a.grade >= pairWordGrade && b.grade >= pairWordGrade;
     // A word of the poets, however ordinary the modern word list finds it.
     if (w.poems >= poemWordLines && good)
@@ -366,6 +390,8 @@ PairKind pairKind(const CharInfo& a, const CharInfo& b, const KnownWord& w)
         return PairKind::Everyday;
     if (isWordOfMeaning(w) && good)
         return PairKind::Word;
+    if ((a.firstOnly || b.lastOnly) && good)
+        return PairKind::Placed;
     return PairKind::Plain;
 }
 
@@ -374,9 +400,11 @@ int pairPoints(PairKind kind)
     switch (kind) {
     case PairKind::Word: return pairWordPoints;
     case PairKind::Plain: return pairPlainPoints;
+    case PairKind::Placed: return pairPlacedPoints;
     case PairKind::Everyday:
     case PairKind::MixedSex:
-    case PairKind::LastFirst: return pairOddPoints;
+    case PairKind::LastFirst:
+    case PairKind::FirstLast: return pairOddPoints;
     }
     return pairPlainPoints;
 }
@@ -572,7 +600,8 @@ CharInfo charFrom(const db::Statement& st)
     c.nameReading = st.value(9).isNull() || st.int64(9) != 0;
     c.meaning = st.value(10).toString();
     c.element = st.value(11).toString();
-    c.lastOnly = st.int64(12) != 0;
+    c.lastOnly = st.int64(12) == placeLast;
+    c.firstOnly = st.int64(12) == placeFirst;
     return c;
 }
 } // namespace
@@ -596,7 +625,9 @@ CharInfo charInfoOf(const db::Query& row)
     if (row.hasField(QStringLiteral("meaning")))
         c.meaning = row.text(QStringLiteral("meaning"));
     c.element = row.text(QStringLiteral("wuxing"));
-    c.lastOnly = row.hasField(QStringLiteral("lastonly")) && row.integer(QStringLiteral("lastonly")) != 0;
+    const qint64 place = row.hasField(QStringLiteral("lastonly")) ? row.integer(QStringLiteral("lastonly")) : 0;
+    c.lastOnly = place == placeLast;
+    c.firstOnly = place == placeFirst;
     return c;
 }
 

@@ -48,6 +48,10 @@ int gradePoints(int grade);   // 0, 4, 10, 16, 20
 // girl's, an everyday word).
 constexpr int pairWordPoints = 15;
 constexpr int pairPlainPoints = 6;
+// Two characters of good grade each in the place names give it (子墨:
+// 子 is put first; 文轩: 轩 is put last): the shape of most names parents
+// choose today.
+constexpr int pairPlacedPoints = 12;
 constexpr int pairOddPoints = 0;
 // A word of the word list this common in ordinary text (its count in the
 // list) is an everyday word, whatever its characters.
@@ -75,8 +79,12 @@ constexpr int birthMax = 10;
 
 // Points of one character for being common, 0 to 5: level one of the
 // 2013 table 5, level two 4, level three (rare: many people cannot read
-// it) 1. Written into tWord.commonness.
-int commonnessPoints(int level);
+// it) 1. Being easy to read helps only a character that suits a name: one
+// that seldom fits (grade 0 or 1, or a reading names do not use: 则 为
+// 把 说) earns 1 like a rare one, so that an everyday word does not
+// climb above a name for being common in text. Written into
+// tWord.commonness for each reading.
+int commonnessPoints(int level, int grade);
 
 // One character with the reading it has in the name, and the marks of the
 // dictionary.
@@ -93,7 +101,8 @@ struct CharInfo {
     bool nameReading = true;   // names use this reading (tWord.namereading)
     QString meaning;      // in Chinese, from our graded list; may be empty
     QString element;      // 金 木 水 火 土 (tWord.wuxing)
-    bool lastOnly = false;   // names put it last (欣然): first, it reads oddly (tWord.lastonly)
+    bool lastOnly = false;   // names put it last (欣然): first, it reads oddly (tWord.lastonly 1)
+    bool firstOnly = false;  // names put it first (家豪): last, it reads oddly (tWord.lastonly 2)
 
     Spoken spoken() const { return {word, plain, tone}; }
 };
@@ -210,7 +219,11 @@ private:
 using ScoreLists = BadSounds;
 
 // What a word of two name characters does for the part 搭配.
-enum class PairKind { Plain, Word, Everyday, MixedSex, LastFirst };
+enum class PairKind { Plain, Placed, Word, Everyday, MixedSex, LastFirst, FirstLast };
+// tWord.lastonly: where names put a character (last-chars.txt,
+// first-chars.txt); 0 or null for either place.
+constexpr int placeLast = 1;
+constexpr int placeFirst = 2;
 PairKind pairKind(const CharInfo& first, const CharInfo& second, const KnownWord& word);
 int pairPoints(PairKind kind);
 // Whether a word of the word list counts as an everyday word: frequent in

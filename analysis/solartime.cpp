@@ -1,6 +1,7 @@
 #include "solartime.h"
 
 #include "error.h"
+#include "text/characters.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -13,7 +14,9 @@ std::optional<double> parseLongitude(const QString& typed)
     t.remove(QLatin1Char(' '));
     if (t.isEmpty())
         return std::nullopt;
-    const QString shown = typed.trimmed();
+    // Quoted in the message, cut to a readable length: a pasted page would
+    // make the message (and the dialog showing it) as wide as itself.
+    const QString shown = text::shortened(typed.trimmed(), 24);
     double sign = 1;
     for (const QString& west : {QStringLiteral("西经"), QStringLiteral("W"), QStringLiteral("w")})
         if (t.startsWith(west) || t.endsWith(west)) {

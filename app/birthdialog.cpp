@@ -257,6 +257,8 @@ QWidget* BirthDialog::buildBirthGroup()
     longitudeEdit->setObjectName(QStringLiteral("longitudeEdit"));
     longitudeEdit->setPlaceholderText(QStringLiteral("可不填，例如 116.4"));
     longitudeEdit->setMaximumWidth(160);
+    // "116°24′30″" and "东经 116.4" are short; a longer text is no longitude.
+    longitudeEdit->setMaxLength(maxLongitudeLength);
     inputRow(g, 4, QStringLiteral("出生地经度："), longitudeEdit,
              QStringLiteral("不填就按北京时间排，不作真太阳时修正。填了，日柱、时柱按出生地的真太阳时"
                             "（经度每差 1 度差 4 分钟，另加均时差）；年柱、月柱总按节气交接的时刻。"));

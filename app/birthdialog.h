@@ -45,6 +45,9 @@ namespace app {
 class BirthDialog : public QDialog {
     Q_OBJECT
 public:
+    // The longest longitude the box takes, typed or read from the settings.
+    static constexpr int maxLongitudeLength = 40;
+
     // `calendar` must outlive the dialog. `chosen`: the elements the window
     // holds from an earlier choice, shown instead of the proposal for the
     // remembered birth time.

@@ -382,7 +382,10 @@ void BirthDialog::recall()
     in.zi = v.value(QStringLiteral("zi")) == QLatin1String("next-day") ? ZiConvention::NextDay : ZiConvention::SameDay;
     setInput(in);
     ++quietInput_;
-    longitudeEdit->setText(v.value(QStringLiteral("longitude")));
+    // A value longer than the box takes is no longitude of ours (the file
+    // was edited or damaged): the box stays empty rather than cut.
+    const QString longitude = v.value(QStringLiteral("longitude"));
+    longitudeEdit->setText(longitude.size() <= maxLongitudeLength ? longitude : QString());
     --quietInput_;
     messageLabel->hide();
     // Shown again without being written again.

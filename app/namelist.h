@@ -57,6 +57,12 @@ public:
     void sort(list::SortItem item, const QString& searchBoxText);
     void setMarkedOnly(bool ticked);
 
+    // What the line under the grid says of the list as it stands: how many
+    // names it shows, what the search found, and when a sort kept the
+    // search box's text and so sorted only what that text finds. Empty
+    // while a run has the list.
+    QString statusText() const;
+
     void nextCharacter();
     void previousCharacter();
     void nextSound();
@@ -64,6 +70,8 @@ public:
     // The details of the current row combined with the surname of the last
     // run; silent on failure.
     void showDetails(list::DetailsView& view);
+    // ... also while the list stands past its end, on its last row.
+    void showCurrentRowDetails(list::DetailsView& view);
     // The line a name from poetry comes from, as the details memo begins,
     // and for a name that more lines give a second line that says how many:
     // empty for a name from no poem, or when the source cannot be read.
@@ -76,6 +84,11 @@ private:
     db::Query& soundLookup_;
     list::NameListModel& model_;
     const generate::SurnameProfile& profile_;
+    // How the list was opened last: the text a search looked for, or the
+    // search box's text a sort kept (empty: the whole list).
+    enum class Opened { Whole, Search, Sort };
+    Opened opened_ = Opened::Whole;
+    QString openedWith_;
 };
 
 } // namespace app

@@ -54,6 +54,8 @@ AppPaths AppPaths::decide(const QString& programFile, const QString& dataHome, c
         return p;
 
     p.mode = Mode::PerUser;
+    if (holdsDataFile)
+        p.unwritableProgramFolder = folder;
     p.dataFolder = QDir(dataHome).filePath(kFolderName);
     p.configFolder = QDir(configHome).filePath(kFolderName);
     // A read-only folder that holds a data.mdb but no installed tree (a
@@ -71,6 +73,14 @@ QString AppPaths::selectedNamesFile() const
 {
     // Beside the program it keeps the name it always had there.
     return isPortable() ? programFile + QStringLiteral(".txt") : QDir(dataFolder).filePath(kSelectedNamesName);
+}
+
+QString AppPaths::selectedNamesBesideProgram() const
+{
+    if (unwritableProgramFolder.isEmpty())
+        return QString();
+    const QString beside = programFile + QStringLiteral(".txt");
+    return QFileInfo(beside).isFile() ? beside : QString();
 }
 
 QString AppPaths::settingsFile() const { return QDir(configFolder).filePath(kSettingsName); }

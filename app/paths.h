@@ -26,6 +26,10 @@ struct AppPaths {
     QString configFolder;      // jiaming.ini
     QString installedFolder;   // the licence notices installed with the program
     QString dictionaryFile;    // the dictionary installed with the program, read-only
+    // A program folder that holds a data.mdb the program cannot write (a
+    // write-protected stick, a folder without permission): its files are
+    // not used, and the user is told which are (empty otherwise).
+    QString unwritableProgramFolder;
 
     AppPaths() = default;
     // Portable paths: every file beside the program.
@@ -49,6 +53,10 @@ struct AppPaths {
     QString settingsFile() const;
     QString installedDictionary() const { return dictionaryFile; }
     QString noticeFolder() const;   // where the licence notices are
+    // The list of selected names beside the program in an unwritable
+    // program folder, which the user's own list starts from (empty when
+    // there is none).
+    QString selectedNamesBesideProgram() const;
     // Where a good data file comes from when the user's cannot be used:
     // beside a portable program, its own data.mdb; per user, a new copy of
     // the installed dictionary at the next start. The connection to the

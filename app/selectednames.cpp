@@ -350,15 +350,28 @@ void SelectedNames::printNames()
 
 // Until the list was loaded it is never written: a create sequence that
 // failed before has nothing to lose.
-void SelectedNames::load()
+bool SelectedNames::load(const QString& startFrom)
 {
     file_.setPath(path_);
     try {
-        if (const auto text = file_.load())
+        if (const auto text = file_.load()) {
             memo_.setPlainText(*text);
+            return false;
+        }
+        if (startFrom.isEmpty())
+            return false;
+        // Read only: the list is written to the user's own file, the first
+        // time it is written.
+        list::SelectedNamesFile beside;
+        beside.setPath(startFrom);
+        if (const auto text = beside.load()) {
+            memo_.setPlainText(*text);
+            return true;
+        }
     } catch (const std::exception& e) {
         MessageBox::critical(boxParent_, QString::fromUtf8(e.what()));
     }
+    return false;
 }
 
 // What the user typed into the list since the last double click is not lost

@@ -81,7 +81,10 @@ public:
     // The create sequence. A file that cannot be read is reported and
     // start-up goes on; the file is kept, and moved aside before the list is
     // first written.
-    void load();
+    // `startFrom`: a list the user's starts as while the user's own file
+    // does not exist yet (the list beside a program whose folder cannot be
+    // written); true when it did.
+    bool load(const QString& startFrom = QString());
 
     // The close step: writes the list when it changed since it was loaded
     // or last written. When that fails the user chooses between staying

@@ -47,6 +47,13 @@ QToolButton#poetryButton::menu-button {
     border-bottom-right-radius: 5px;
     width: 16px;
 }
+/* The control that has the keyboard focus shows it: a frame of the title
+   bar's blue, two pixels wide where the skin draws one. */
+QPushButton[skin="mac"]:focus, QToolButton#poetryButton:focus { border: 2px solid #1F4E9A; }
+QLineEdit#suiEdit1:focus, QPlainTextEdit#suiMemo1:focus, QComboBox#suiComboBox1:focus, QComboBox#suiComboBox2:focus {
+    border: 2px solid #1F4E9A;
+}
+QTabWidget#suiPageControl1 > QTabBar::tab:focus { border: 2px solid #1F4E9A; border-bottom: none; }
 QTabWidget#suiPageControl1::pane { border: 1px solid #7F7F7F; top: -1px; background: #E7E7E7; }
 QTabWidget#suiPageControl1::tab-bar { left: 10px; }
 QTabWidget#suiPageControl1 > QTabBar::tab {

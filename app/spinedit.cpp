@@ -19,6 +19,13 @@ void SpinEdit::paintEvent(QPaintEvent* e)
 {
     QAbstractSpinBox::paintEvent(e);
     QPainter p(this);
+    // With the keyboard focus, the blue double border of the skin's other
+    // boxes (skin.cpp).
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(0x1F, 0x4E, 0x9A), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        return;
+    }
     p.setPen(QColor(0x7F, 0x7F, 0x7F));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

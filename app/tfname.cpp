@@ -12,6 +12,7 @@
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "list/plainmemo.h"
+#include "list/search.h"
 #include "messagebox.h"
 #include "nameanalysis.h"
 #include "namelist.h"
@@ -26,6 +27,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,6 +85,7 @@ TFName::TFName(const AppPaths& paths, QWidget* parent)
     makeConcerns();
     connectHandlers();
     setFocusOrder();
+    setAccessibleNames();
     restoreChoices();
 
     FormCreate();
@@ -96,6 +100,12 @@ bool TFName::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && watched == suiEdit1)
         suiEdit1Exit();
+    // Queued: a click would otherwise place the caret over the selection.
+    if (event->type() == QEvent::FocusIn && watched == Edit4 && Edit4->text() == list::searchHint)
+        QTimer::singleShot(0, Edit4, [this] {
+            if (Edit4->hasFocus() && Edit4->text() == list::searchHint)
+                Edit4->selectAll();
+        });
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == Memo1->viewport()) {
             Memo1DblClick();
@@ -126,11 +136,33 @@ void TFName::guarded(const std::function<void()>& handler)
 
 // --------------------------------------------------------------- sequences
 
+namespace {
+// Which files the program uses when its own folder holds a data file it
+// cannot write, and why.
+QString filesElsewhereMessage(const AppPaths& p, bool listTaken)
+{
+    const auto shown = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    QString m = QStringLiteral("程序所在的文件夹“%1”不能写入（写保护，或者没有写的权限），那里的数据库和已选择名单"
+                               "这次不能用，程序改用你自己的文件：\n数据库：%2\n已选择的名字：%3\n设置：%4")
+                    .arg(shown(p.unwritableProgramFolder), shown(p.dataFile()), shown(p.selectedNamesFile()),
+                         shown(p.settingsFile()));
+    if (listTaken)
+        m += QStringLiteral("\n\n程序旁边的已选择名单“%1”已经抄到“已选择”页上，以后记在上面的新位置。")
+                 .arg(shown(p.selectedNamesBesideProgram()));
+    m += QStringLiteral("\n\n要接着用程序旁边的文件，请解除那个文件夹的写保护，再重新打开本程序。");
+    return m;
+}
+}
+
 void TFName::FormCreate()
 {
     guarded([this] {
         web_->makeSoPaneSilent();
-        selected_->load();
+        const bool firstTimeElsewhere =
+            !paths_.unwritableProgramFolder.isEmpty() && !QFileInfo::exists(paths_.dataFile());
+        const bool listTaken = selected_->load(paths_.selectedNamesBesideProgram());
+        if (firstTimeElsewhere || listTaken)
+            filesElsewhere_ = filesElsewhereMessage(paths_, listTaken);
         openDatabase();
         names_->openAtStart();
     });
@@ -140,8 +172,13 @@ void TFName::openDatabase()
 {
     adoConnData.close();
     // Until the file is known good the connection has no path, so that no
-    // later statement touches a file refused here.
-    prepareDataFile(paths_);
+    // later statement touches a file refused here; they say why instead.
+    try {
+        prepareDataFile(paths_);
+    } catch (const std::exception& e) {
+        adoConnData.setRefusal(QString::fromUtf8(e.what()));
+        throw;
+    }
     adoConnData.setReplacement(paths_.replacement());
     adoConnData.setPath(paths_.dataFile());
     adoConnData.open();
@@ -166,6 +203,11 @@ void TFName::FormShow()
             LoadLastSurname();
         web_->openSearchStartPages();
         web_->openSoStartPage();
+        if (!filesElsewhere_.isEmpty())
+            MessageBox::information(this, filesElsewhere_);
+        const QString settings = web_->settingsProblem();
+        if (!settings.isEmpty())
+            MessageBox::information(this, settings);
     });
 }
 
@@ -296,6 +338,9 @@ void TFName::showProgress(const QString& character, int done, int total, qint64 
 
 void TFName::runEnded()
 {
+    // The list was reopened while the grid was detached from it.
+    showCurrentRow();
+    showListStatus();
     // A run brings a new list (the poem lines of its names) and maybe a
     // new surname.
     selected_->listReopened();
@@ -312,6 +357,32 @@ void TFName::setBox(Box box, const QString& text)
 }
 
 void TFName::clearRemarks() { suiMemo1->clear(); }
+
+void TFName::showCurrentRow()
+{
+    // Past the list's end its last row stays current, as on the page "五格".
+    if (names_->hasNames()) {
+        names_->showCurrentRowDetails(*this);
+        showPoemSourceInMemo();
+        detailsOfARow_ = true;
+        return;
+    }
+    // A list shown without a row: no name is current, and the boxes say
+    // none. During a run the boxes show the surname the run looked up.
+    if (!detailsOfARow_ || isRunning())
+        return;
+    for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit5, Edit6, Edit7})
+        box->clear();
+    suiMemo1->clear();
+    detailsOfARow_ = false;
+}
+
+void TFName::showListStatus()
+{
+    const QString text = names_->statusText();
+    if (!text.isEmpty() || !isRunning())
+        listStatus->setText(text);
+}
 
 void TFName::addRemark(const QString& line) { suiMemo1->appendPlainText(line); }
 

@@ -44,6 +44,7 @@ class BrowserPane;
 namespace app {
 
 class AnalysisPage;
+class KeyboardFlow;
 class BirthChoice;
 class FixedChoice;
 class NameAnalysis;
@@ -152,6 +153,9 @@ public:
     QWidget* suiTabSheet6;   // 测试
     QWidget* suiTabSheet7;   // 已选择
     list::NameGrid* suiDBGrid1;
+    // Under the grid: how many names the list shows after every run,
+    // search and sort, and what a kept search text did to a sort.
+    QLabel* listStatus;
     web::BrowserPane* WebBrowser1;   // the banner pane
     web::BrowserPane* yahoo;
     web::BrowserPane* baidu;
@@ -284,6 +288,7 @@ private:
     void restoreChoices();
     void connectHandlers();
     void setFocusOrder();
+    void setAccessibleNames();
 
     // Steps of the create and show sequences.
     void openDatabase();
@@ -305,10 +310,19 @@ private:
     void addRemark(const QString& line) override;
     // The details memo of a name from poetry begins with its line.
     void showPoemSourceInMemo();
+    // The details boxes and the remarks follow the current row, whatever
+    // made it current; they empty when the list shown has no row.
+    void showCurrentRow();
+    void showListStatus();
 
     AppPaths paths_;
     bool shown_ = false;
     bool closePending_ = false;   // the window was closed during a run
+    bool detailsOfARow_ = false;  // the details boxes show a row of the list
+    // The program's folder cannot be written and the user's own files are
+    // used for the first time: said once, at show.
+    QString filesElsewhere_;
+    KeyboardFlow* keys_ = nullptr;
 
     // The concerns, in the order they are made; each holds references to
     // what is declared above it.

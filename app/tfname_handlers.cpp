@@ -22,6 +22,7 @@
 #include "webcommands.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +44,7 @@ void TFName::ADOQuery2AfterScroll()
         if (ADOQuery2->eof())
             suiDBGrid1->setDefaultDrawing(true);
         analysis_->rowChanged();
+        showCurrentRow();
     });
 }
 
@@ -73,6 +75,11 @@ void TFName::suiButton2Click()
     if (isRunning())
         return;
     suiButton2->setEnabled(false);
+    // On tens of millions of names this takes seconds: the line under the
+    // grid says what the window is doing until it is done.
+    listStatus->setText(QStringLiteral("正在查询……"));
+    listStatus->repaint();
+    WaitCursor busy;
     guarded([this] {
         try {
             names_->search(Edit4->text());
@@ -89,6 +96,9 @@ void sortList(TFName& w, NameList& names, list::SortItem item)
 {
     if (w.isRunning())
         return;
+    w.listStatus->setText(QStringLiteral("正在排序……"));
+    w.listStatus->repaint();
+    WaitCursor busy;
     w.guarded([&] { names.sort(item, w.Edit4->text()); });
 }
 }
@@ -107,7 +117,10 @@ void TFName::CheckBox1Click()
 {
     if (isRunning())
         return;
-    guarded([this] { names_->setMarkedOnly(CheckBox1->isChecked()); });
+    guarded([this] {
+        names_->setMarkedOnly(CheckBox1->isChecked());
+        showListStatus();
+    });
 }
 
 void TFName::suiDBGrid1CellClick(int)

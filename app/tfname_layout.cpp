@@ -18,6 +18,7 @@
 #include "spinedit.h"
 #include "web/browserpane.h"
 #include "webcommands.h"
+#include "keyboardflow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -204,9 +206,16 @@ void TFName::buildPages(QWidget*)
     suiDBGrid1->setObjectName(QStringLiteral("suiDBGrid1"));
     suiDBGrid1->setModel(DataSource1.get());
     suiDBGrid1->setToolTip(QStringLiteral("双击选中"));
+    listStatus = new QLabel(suiTabSheet2);
+    listStatus->setObjectName(QStringLiteral("listStatus"));
+    listStatus->setTextFormat(Qt::PlainText);
+    listStatus->setContentsMargins(4, 1, 4, 1);
+    listStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     WebBrowser1 = pane(suiTabSheet2, "WebBrowser1");
     WebBrowser1->setFixedHeight(80);
-    fill(suiTabSheet2, suiDBGrid1)->addWidget(WebBrowser1);
+    QVBoxLayout* gridPage = fill(suiTabSheet2, suiDBGrid1);
+    gridPage->addWidget(listStatus);
+    gridPage->addWidget(WebBrowser1);
 
     // A page that is one browser pane.
     const auto panePage = [&](QWidget*& sheet, const char* sheetName, web::BrowserPane*& b, const char* name,
@@ -391,6 +400,7 @@ void TFName::connectHandlers()
 
     connect(suiDBGrid1, &list::NameGrid::cellClicked, this, &TFName::suiDBGrid1CellClick);
     connect(suiDBGrid1, &list::NameGrid::doubleClicked, this, &TFName::suiDBGrid1DblClick);
+    connect(suiDBGrid1, &list::NameGrid::activated, this, &TFName::suiDBGrid1DblClick);
     connect(suiDBGrid1, &list::NameGrid::popupRequested, PopupMenu1, [this](const QPoint& at) { PopupMenu1->popup(at); });
     // Queued: the model fails while the grid paints, and the box waits
     // until the painting is done.
@@ -408,6 +418,15 @@ void TFName::connectHandlers()
     // reopened empty or closed (which raises no after-scroll), the surname
     // box, and the sex that "去男"/"去女" give the score.
     connect(ADOQuery2.get(), &db::Query::reopened, analysis_.get(), &NameAnalysis::rowChanged);
+    // The details and the count under the grid follow the list the same way.
+    connect(ADOQuery2.get(), &db::Query::reopened, this, [this] {
+        showCurrentRow();
+        showListStatus();
+    });
+    connect(suiEdit1, &QLineEdit::textChanged, this, &TFName::showCurrentRow);
+    // Typing into the search box replaces its hint: the hint is selected
+    // whenever the box takes the focus, by Tab or by a click.
+    Edit4->installEventFilter(this);
     connect(suiEdit1, &QLineEdit::textChanged, analysis_.get(), &NameAnalysis::rowChanged);
     for (QCheckBox* box : {CheckBox4, CheckBox5})
         connect(box, &QCheckBox::toggled, analysis_.get(), &NameAnalysis::choiceChanged);
@@ -429,16 +448,58 @@ void TFName::connectHandlers()
     Memo2->viewport()->installEventFilter(this);
 }
 
+// One Tab round follows the window from its top left: the run's inputs and
+// buttons, the search, the remarks, the row of exclusion boxes (one stop;
+// the arrow keys move along it), 一字固定 and the birth preference's
+// 清除 under it, the buttons under them, the page tabs,
+// "诗词取名" beside them and the page shown. The read-only boxes of the
+// details are no stops: a click still selects their text, and the
+// accessibility tree reads them by their names.
 void TFName::setFocusOrder()
 {
-    const QList<QWidget*> order{suiEdit1,  suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1,  Edit1,      Edit2,
-                                Edit3,     Edit4,        suiButton2,   CheckBox1,    suiButton3,  suiButton4, Edit5,
-                                Edit6,     Edit7,        suiMemo1,     CheckBox2,    CheckBox3,   CheckBox4,  CheckBox5,
-                                CheckBox6, CheckBox7,    CheckBox8,    CheckBox9,    CheckBox10,  CheckBox11, fixedEdit,
-                                fixedPlaceBox, birthClearButton, suiButton5,
-                                suiButton6, suiButton7,  suiButton8,   suiButton9,   suiButton10};
+    for (QLineEdit* shown : {Edit1, Edit2, Edit3, Edit5, Edit6, Edit7})
+        shown->setFocusPolicy(Qt::ClickFocus);
+    // The tabs are the stop; the page control, whose focus goes on to them,
+    // would be a second one.
+    suiPageControl1->setFocusProxy(nullptr);
+    suiPageControl1->setFocusPolicy(Qt::NoFocus);
+    suiPageControl1->tabBar()->setFocusPolicy(Qt::TabFocus);
+    const QList<QWidget*> boxes{CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6,
+                                CheckBox7, CheckBox8, CheckBox9, CheckBox10, CheckBox11};
+    const QList<QWidget*> order = QList<QWidget*>{suiEdit1,   suiSpinEdit1, suiComboBox1, suiComboBox2, suiButton1,
+                                                  suiButton4, suiButton3,   Edit4,        suiButton2,   CheckBox1,
+                                                  suiMemo1}
+        + boxes
+        + QList<QWidget*>{fixedEdit, fixedPlaceBox, birthClearButton, suiButton5, suiButton6, suiButton8, suiButton7, suiButton9, suiButton10,
+                          suiPageControl1->tabBar(), poetryButton, suiDBGrid1};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+
+    keys_ = new KeyboardFlow(this);
+    keys_->addRow(boxes, suiMemo1, fixedEdit);
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b))
+            keys_->addButton(b);
+}
+
+// The name a screen reader says for each control without a caption of its
+// own: its label's text.
+void TFName::setAccessibleNames()
+{
+    const std::pair<QWidget*, QString> names[] = {
+        {suiEdit1, QStringLiteral("输入你姓")},     {suiSpinEdit1, QStringLiteral("选择字数")},
+        {suiComboBox1, QStringLiteral("第一字音调")}, {suiComboBox2, QStringLiteral("第二字音调")},
+        {Edit1, QStringLiteral("姓名")},            {Edit2, QStringLiteral("拼音")},
+        {Edit3, QStringLiteral("音调")},            {Edit4, QStringLiteral("查询的字或者拼音")},
+        {Edit5, QStringLiteral("五行")},            {Edit6, QStringLiteral("笔画")},
+        {Edit7, QStringLiteral("不雅")},            {suiMemo1, QStringLiteral("字的解释")},
+        {suiDBGrid1, QStringLiteral("名子")},       {listStatus, QStringLiteral("名单")},
+        {Memo1, QStringLiteral("导入的行")},        {Edit8, QStringLiteral("Edit8")},
+        {Edit9, QStringLiteral("Edit9")},           {Memo2, QStringLiteral("已选择的名字")},
+        {suiPageControl1, QStringLiteral("页")},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(name);
 }
 
 } // namespace app

@@ -53,6 +53,15 @@ void WebCommands::openSearchStartPages()
 
 void WebCommands::openSoStartPage() { panes_.so->open(web::soStartPage(web::Hosts::load(settingsFile_))); }
 
+QString WebCommands::settingsProblem() const
+{
+    const QString problem = web::Hosts::load(settingsFile_).fileProblem().trimmed();
+    if (problem.isEmpty())
+        return QString();
+    return problem + QStringLiteral("\n这次按默认的网址打开各个网页，诗词集的选择和出生时间也可能记不下来。"
+                                    "请检查这个文件（可以删掉它，程序会重新建立），再重新打开本程序。");
+}
+
 void WebCommands::pointSearchPanesAt(const QString& name, const QString& fullName)
 {
     web::pointSearchPanes(*panes_.yahoo, *panes_.baidu, *panes_.google, *panes_.so, web::Hosts::load(settingsFile_),

@@ -34,6 +34,9 @@ public:
     void openBanner();
     void openSearchStartPages();
     void openSoStartPage();
+    // What to tell the user when the settings file cannot be read: the
+    // panes then use the default addresses (empty: nothing to tell).
+    QString settingsProblem() const;
 
     // Marking a name: the search panes look up the name, "so" the full name.
     void pointSearchPanesAt(const QString& name, const QString& fullName);

@@ -84,7 +84,8 @@ QList<First> firstCharacters(db::Database& d, const QString& filter)
         f.info.grade = int(st.int64(col("grade")));
         f.info.nameReading = st.int64(col("namereading")) != 0;
         f.info.element = st.value(col("wuxing")).toString();
-        f.info.lastOnly = st.int64(col("lastonly")) != 0;
+        f.info.lastOnly = st.int64(col("lastonly")) == analysis::placeLast;
+        f.info.firstOnly = st.int64(col("lastonly")) == analysis::placeFirst;
         out << f;
     }
     return out;

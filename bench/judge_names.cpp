@@ -197,6 +197,11 @@ int main(int argc, char* argv[])
     for (auto it = byTones.cbegin(); it != byTones.cend(); ++it) {
         runTones(d, surname, Boxes{}, generate::RunKind::TwoCharacters, it.key().at(0).digitValue(), it.key().at(1).digitValue());
         const double all = d.scalar(QStringLiteral("select count(*) from tName")).toDouble();
+        out << QStringLiteral("run of tones %1: %2 names, median score %3\n")
+                   .arg(it.key())
+                   .arg(qint64(all))
+                   .arg(d.scalar(QStringLiteral("select score from tName order by score limit 1 offset ?"), {qint64(all) / 2})
+                            .toInt());
         for (const QString& entry : it.value()) {
             const bool rejected = entry.startsWith(QLatin1Char('!'));
             const QString name = rejected ? entry.mid(1) : entry;

@@ -258,6 +258,7 @@ void Database::setPath(const QString& path)
         damage_.clear();
     }
     path_ = path;
+    refusal_.clear();
 }
 
 Error Database::lastError()
@@ -328,6 +329,10 @@ void Database::open()
 {
     if (db_)
         return;
+    if (path_.isEmpty() && !refusal_.isEmpty())
+        throw Error(QStringLiteral("数据库文件在程序启动时就没能用上，这件事做不了。当时的原因：\n%1\n\n"
+                                   "照上面说的处理好，再重新打开本程序。")
+                        .arg(refusal_));
     if (path_.isEmpty())
         throw Error(QStringLiteral("没有设定数据库文件。"));
     if (damaged_)

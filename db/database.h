@@ -84,6 +84,10 @@ public:
     Database& operator=(const Database&) = delete;
 
     void setPath(const QString& path);
+    // Why the file was refused before any path was set (at start): what
+    // later needs the connection says so, rather than that no file is set.
+    // A path set later clears it.
+    void setRefusal(const QString& why) { refusal_ = why; }
     QString path() const { return path_; }
 
     // What the messages about a damaged, foreign, newer or missing file tell
@@ -153,6 +157,7 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
+    QString refusal_;
     Replacement replacement_ = Replacement::BesideProgram;
     bool marksUse_ = true;
     std::unique_ptr<UseLock> useLock_;

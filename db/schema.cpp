@@ -134,7 +134,7 @@ const char* const kVersion3 = R"sql(
 alter table tWord add column grade       integer;   -- 0 (not for a name) to 4 (loved in names), for this reading
 alter table tWord add column namereading integer;   -- 1 when given names read the character so
 alter table tWord add column meaning     text;      -- short meaning in Chinese (our graded list); may be empty
-alter table tWord add column lastonly    integer;   -- 1: names put it last (欣然), and read oddly when it comes first
+alter table tWord add column lastonly    integer;   -- 1: names put it last (欣然), 2: first (家豪); it reads oddly in the other place
 
 -- Given names held down for what their characters say together (字面,
 -- 品牌, 笑话, 名人); Surname empty: with any surname.

@@ -88,6 +88,12 @@ Dictionary buildDictionary(const Sources& sources)
     const QHash<char32_t, int> frequencies = readFrequencies(sources.unihanFolder);
     const QHash<char32_t, GradeLine> grades = readGrades(sources.listFolder);
     const CharMentions lastChars = readCharList(sources.listFolder, lastCharsFile);
+    const CharMentions firstChars = readCharList(sources.listFolder, firstCharsFile);
+    for (auto it = firstChars.cbegin(); it != firstChars.cend(); ++it) {
+        if (lastChars.contains(it.key()))
+            throw Error(QStringLiteral("%1: %2 is also in %3: a character has one place")
+                            .arg(it->where(), QString::fromUcs4(&it.key(), 1), lastChars.value(it.key()).where()));
+    }
 
     QSet<char32_t> table;
     QHash<char32_t, QStringList> tableReadings;
@@ -95,7 +101,8 @@ Dictionary buildDictionary(const Sources& sources)
         table.insert(c.code);
         tableReadings.insert(c.code, c.readings);
     }
-    for (const CharMentions* m : {&lists.surnames, &lists.unlucky, &lists.allowed, &lists.charElementMentions, &lastChars})
+    for (const CharMentions* m : {&lists.surnames, &lists.unlucky, &lists.allowed, &lists.charElementMentions, &lastChars,
+                                  &firstChars})
         checkInTable(*m, table);
     // The graded list: its characters are the table's, and so are the
     // readings it gives them.
@@ -189,12 +196,14 @@ Dictionary buildDictionary(const Sources& sources)
             row.element = note.element;
             row.level = note.level;
             row.frequency = note.frequency;
-            row.commonness = analysis::commonnessPoints(row.level);
             row.nameReading = !graded || g.readings.contains(row.py);
             row.grade = row.nameReading ? note.grade : std::min(note.grade, ungradedGrade);
             row.nameChar = row.grade >= 3;
+            row.commonness = analysis::commonnessPoints(row.level, row.grade);
             row.meaning = g.meaning;
-            row.lastOnly = lastChars.contains(c.code);
+            row.place = lastChars.contains(c.code) ? analysis::placeLast
+                : firstChars.contains(c.code)     ? analysis::placeFirst
+                                                  : 0;
             row.sound = analysis::soundCode(row.plain);
             if (row.sound < 0)
                 throw Error(QStringLiteral("Unihan_Readings.txt.bz2: the reading \"%1\" of %2 has a final the score "
@@ -285,7 +294,7 @@ void writeDataFile(const Dictionary& dictionary, const QString& output,
                 insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.surname, r.sex, r.unlucky,
                                 r.element, r.remark, r.level, r.frequency ? QVariant(r.frequency) : QVariant(),
                                 r.commonness, r.sound, r.nameChar ? 1 : 0, r.grade, r.nameReading ? 1 : 0,
-                                r.meaning, r.lastOnly ? 1 : 0});
+                                r.meaning, r.place});
                 insert.run();
             }
         }

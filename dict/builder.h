@@ -49,7 +49,7 @@ struct WordRow {
     int grade = 1;     // the character's grade for this reading: its own when names read it so, else at most 1
     bool nameReading = true;   // names read the character so
     QString meaning;   // in Chinese, from name-grades.txt; may be empty
-    bool lastOnly = false;   // last-chars.txt
+    int place = 0;     // where names put it: analysis::placeLast (last-chars.txt), placeFirst (first-chars.txt), 0
 };
 
 // How the marks of one character were decided, for whoever reviews the lists.

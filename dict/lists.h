@@ -50,7 +50,8 @@ inline const QStringList elements{QStringLiteral("金"), QStringLiteral("木"), 
 // comes with their grades: grades.h.)
 CuratedLists readLists(const QString& folder);
 
-// Reads a plain list of characters (unlucky.txt, last-chars.txt): every
+// Reads a plain list of characters (unlucky.txt, last-chars.txt,
+// first-chars.txt): every
 // Chinese character of its lines; anything else raises dict::Error naming
 // file and line.
 CharMentions readCharList(const QString& folder, const QString& name);

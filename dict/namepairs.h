@@ -13,6 +13,7 @@ namespace dict {
 inline const QString namePairsFile = QStringLiteral("name-pairs.txt");
 inline const QString negationsFile = QStringLiteral("negations.txt");
 inline const QString lastCharsFile = QStringLiteral("last-chars.txt");
+inline const QString firstCharsFile = QStringLiteral("first-chars.txt");
 
 // Reads name-pairs.txt from `folder`: the given names the score holds down
 // for what their characters say together. "[字面]" (or 品牌, 笑话, 名人)

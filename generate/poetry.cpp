@@ -97,10 +97,11 @@ const char* const kFirstPlaces =
 const char* const kLast =
     "create temp table tPoemLast(Line integer, Pos integer, Word text, PY text, YD text, PY1 text, wuxing text, "
     "strokes integer, fnORln text, sex text, xiong text, namechar integer, commonness integer, sound integer, "
-    "kxStrokes integer, Tone integer, grade integer, primary key(Line, Pos)) without rowid";
+    "kxStrokes integer, Tone integer, grade integer, lastonly integer, level integer, primary key(Line, Pos)) "
+    "without rowid";
 const char* const kLastPlaces =
     "insert into temp.tPoemLast select c.Line, c.Pos, w.Word, w.PY, w.YD, w.PY1, w.wuxing, w.strokes, w.fnORln, "
-    "w.sex, w.xiong, w.namechar, w.commonness, w.sound, w.kxStrokes, w.Tone, w.grade from %1 c "
+    "w.sex, w.xiong, w.namechar, w.commonness, w.sound, w.kxStrokes, w.Tone, w.grade, w.lastonly, w.level from %1 c "
     "join temp.tPoemSource s on s.Line=c.Line join temp.tPoemWord w on w.Word=c.Word where c.IsLast and not c.Dark";
 
 // The first characters, in the order of the list's index.
@@ -130,7 +131,8 @@ QString twoCharacters(const QString& score)
         + QStringLiteral(
                " from (select b.Word as Word, b.PY as PY, b.YD as Tones, b.Tone as YD, b.PY1 as PY1, b.wuxing as wuxing, "
                "b.strokes as strokes, b.fnORln as fnORln, b.sex as sex, b.xiong as xiong, b.namechar as namechar, "
-               "b.commonness as commonness, b.sound as sound, b.kxStrokes as kxStrokes, b.grade as grade, a.Line as Line, "
+               "b.commonness as commonness, b.sound as sound, b.kxStrokes as kxStrokes, b.grade as grade, "
+               "b.lastonly as lastonly, b.level as level, a.Line as Line, "
                "s.chuchu as chuchu, min((b.Pos-a.Pos)*16777216+a.Line) as best, count(*) as n, "
                "group_concat(a.Line) as lines "
                "from temp.tPoemFirst a join temp.tPoemSource s on s.Line=a.Line "
@@ -171,7 +173,8 @@ QList<First> firstCharacters(db::Database& db)
         f.info.nameReading = st.value(14).isNull() || st.int64(14) != 0;
         f.info.meaning = st.value(15).toString();
         f.info.element = st.value(4).toString();
-        f.info.lastOnly = st.int64(16) != 0;
+        f.info.lastOnly = st.int64(16) == analysis::placeLast;
+        f.info.firstOnly = st.int64(16) == analysis::placeFirst;
         out << f;
     }
     return out;

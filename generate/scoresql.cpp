@@ -81,7 +81,7 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
     for (int g = 0; g <= 4; ++g)
         grades << analysis::gradePoints(g);
     const QString gradeOf = QStringLiteral("((") + p(pack(grades)) + QStringLiteral(">>(grade*5))&31)");
-    QString total = p(analysis::commonnessPoints(first.level) + analysis::charMeaningPoints(first, run.sex))
+    QString total = p(analysis::commonnessPoints(first.level, first.grade) + analysis::charMeaningPoints(first, run.sex))
         + QStringLiteral("+commonness+")
         + (other.isEmpty() ? gradeOf
                            : QStringLiteral("case sex when ") + p(other) + QStringLiteral(" then 0 else ") + gradeOf
@@ -204,12 +204,25 @@ StatementScore statementScore(const ScoreRun& run, const analysis::CharInfo& fir
     if (!first.sex.isEmpty() && !first.lastOnly)
         pair += QStringLiteral(" when sex=") + p(first.sex == QStringLiteral("男") ? QStringLiteral("女") : QStringLiteral("男"))
             + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
+    // A second character names put first (文家) comes before the words: the
+    // words it ends are nouns, no names.
+    if (!first.lastOnly)
+        pair += QStringLiteral(" when lastonly=%1 then %2").arg(analysis::placeFirst).arg(analysis::pairOddPoints);
     if (first.grade >= analysis::pairWordGrade && !good.isEmpty())
         pair += QStringLiteral(" when ") + inList(good) + QStringLiteral(" and grade>=%1 then %2")
                                                               .arg(analysis::pairWordGrade)
                                                               .arg(analysis::pairWordPoints);
     if (!everyday.isEmpty())
         pair += QStringLiteral(" when ") + inList(everyday) + QStringLiteral(" then ") + QString::number(analysis::pairOddPoints);
+    // Two common characters that seldom fit a name (analysis::pairKind).
+    if (first.grade <= 1 && first.level == 1)
+        pair += QStringLiteral(" when grade<=1 and level=1 then %1").arg(analysis::pairOddPoints);
+    // Both characters in the places names give them (analysis::pairKind).
+    if (first.grade >= analysis::pairWordGrade) {
+        pair += QStringLiteral(" when ")
+            + (first.firstOnly ? QString() : QStringLiteral("lastonly=%1 and ").arg(analysis::placeLast))
+            + QStringLiteral("grade>=%1 then %2").arg(analysis::pairWordGrade).arg(analysis::pairPlacedPoints);
+    }
     if (first.lastOnly)
         total += QStringLiteral("+%1").arg(analysis::pairOddPoints);
     else

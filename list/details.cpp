@@ -68,8 +68,15 @@ bool unlucky(const QString& value)
 
 void showDetails(db::Query& list, db::Query& remarks, const generate::SurnameProfile& profile, DetailsView& view)
 {
+    if (list.isOpen() && !list.eof())
+        showCurrentRowDetails(list, remarks, profile, view);
+}
+
+void showCurrentRowDetails(db::Query& list, db::Query& remarks, const generate::SurnameProfile& profile,
+                           DetailsView& view)
+{
     try {
-        if (!list.isOpen() || list.eof())
+        if (!list.isOpen() || list.recordCount() == 0)
             return;
         const qint64 n = strokesOf(list.value(db::names::col::strokes));
         const QString name = list.text(db::names::col::Name);

@@ -31,5 +31,10 @@ inline const QString unluckyMark = QStringLiteral("凶(不雅)");
 // past its end. A step that fails ends the details there without a word:
 // the boxes set before it keep their new text, the others their old one.
 void showDetails(db::Query& list, db::Query& remarks, const generate::SurnameProfile& profile, DetailsView& view);
+// The same for the row the list holds current also while it stands past
+// its end (after Ctrl+End, or a step past the last row, the last row is
+// current): the details follow the row whatever moved it there.
+void showCurrentRowDetails(db::Query& list, db::Query& remarks, const generate::SurnameProfile& profile,
+                           DetailsView& view);
 
 } // namespace list

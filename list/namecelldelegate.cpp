@@ -17,8 +17,13 @@ CellStyle cellStyle(const CellInput& in, const QPalette& palette)
         s.foreground = palette.color(QPalette::Active, QPalette::HighlightedText);
     }
     const bool hasFlag = !in.flag.isNull() && in.flag.isValid();
-    if (hasFlag && text::isTrue(in.flag))
+    if (hasFlag && text::isTrue(in.flag)) {
         s.background = QColor(0xFF, 0xFF, 0x00);
+        if (in.current && in.focused) {
+            s.foreground = Qt::black;
+            s.frame = palette.color(QPalette::Active, QPalette::Highlight);
+        }
+    }
     if (hasFlag && in.field == QLatin1String("Flag") && text::isTrue(in.value)) {
         s.foreground = QColor(0x00, 0x00, 0xFF);
         s.text = QStringLiteral("选中");
@@ -70,6 +75,11 @@ void NameCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     case CellStyle::Place::Center:
         painter->drawText(r.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, s.text);
         break;
+    }
+    if (s.frame.isValid()) {
+        painter->setPen(QPen(s.frame, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
     }
     if (focusRect_ && in.current && in.focused) {
         QPen dots(s.foreground, 1, Qt::DotLine);

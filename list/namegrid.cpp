@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace list {
 
@@ -85,7 +86,6 @@ NameGrid::NameGrid(QWidget* parent) : QAbstractScrollArea(parent)
     header_->setSectionsClickable(false);
     header_->setSectionsMovable(false);
     header_->setHighlightSections(false);
-    header_->setStretchLastSection(false);
     header_->setSectionResizeMode(QHeaderView::Interactive);
     header_->setMinimumSectionSize(8);
     header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -94,7 +94,8 @@ NameGrid::NameGrid(QWidget* parent) : QAbstractScrollArea(parent)
         " border-right: 1px solid #7F7F7F; border-bottom: 1px solid #7F7F7F; padding-left: 2px; }"));
     const auto& cols = gridColumns();
     for (size_t i = 0; i < cols.size(); ++i)
-        header_->resizeSection(int(i), cols[i].width ? cols[i].width : defaultColumnWidth);
+        header_->resizeSection(int(i), cols[i].width);
+    header_->setStretchLastSection(false);
     header_->installEventFilter(this);
     header_->viewport()->installEventFilter(this);
 
@@ -226,12 +227,32 @@ void NameGrid::scrollContentsBy(int, int)
     indicator_->update();
 }
 
+// A grid with the keyboard focus says so by a frame, also when it has no
+// rows (the current cell's colours show only on a row).
+void NameGrid::paintFocusFrame()
+{
+    if (!hasFocus())
+        return;
+    QPainter p(viewport());
+    p.setPen(QPen(gridFocusFrame, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}
+
 void NameGrid::paintEvent(QPaintEvent*)
 {
+    {
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), gridBackground);
+    }
+    if (hasRows())
+        paintRows();
+    paintFocusFrame();
+}
+
+void NameGrid::paintRows()
+{
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), gridBackground);
-    if (!hasRows())
-        return;
     const int rows = model_->rowCount();
     const int first = topRow();
     const int last = qMin(rows - 1, first + viewport()->height() / rowHeight_);
@@ -269,11 +290,27 @@ void NameGrid::paintEvent(QPaintEvent*)
 
 void NameGrid::keyPressEvent(QKeyEvent* e)
 {
+    // The menu of the grid by keyboard, beside the current cell (or the
+    // grid's corner when it has no rows).
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier)) {
+        const QRect cell = hasRows() ? cellRect(model_->cursor().recNo(), currentColumn_) : QRect();
+        const QPoint at = cell.isValid() && viewport()->rect().intersects(cell) ? cell.bottomLeft() : QPoint(0, 0);
+        emit popupRequested(viewport()->mapToGlobal(at));
+        e->accept();
+        return;
+    }
     if (!hasRows())
         return QAbstractScrollArea::keyPressEvent(e);
     db::Query& c = model_->cursor();
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (e->isAutoRepeat())
+            break;   // holding the key would mark and unmark in turn
+        emit activated();
+        break;
     case Qt::Key_Down:
         c.next();
         break;
@@ -341,7 +378,32 @@ void NameGrid::mouseDoubleClickEvent(QMouseEvent* e)
         emit doubleClicked();
 }
 
-void NameGrid::contextMenuEvent(QContextMenuEvent* e) { emit popupRequested(e->globalPos()); }
+// The menu key is answered by keyPressEvent, beside the current cell; the
+// system's own event for that key would open the menu a second time.
+void NameGrid::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (e->reason() != QContextMenuEvent::Keyboard)
+        emit popupRequested(e->globalPos());
+}
+
+// Over a cell whose text the column cuts (a long source, most often), the
+// tooltip is the whole text; elsewhere the grid's own.
+bool NameGrid::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && hasRows()) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const int row = rowAt(help->pos().y());
+        const int column = columnAt(help->pos().x());
+        if (row >= 0 && column >= 0) {
+            const QString text = model_->index(row, column).data().toString();
+            if (fontMetrics().horizontalAdvance(text) + 4 > header_->sectionSize(column)) {
+                QToolTip::showText(help->globalPos(), text, viewport(), cellRect(row, column));
+                return true;
+            }
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(e);
+}
 
 void NameGrid::focusInEvent(QFocusEvent* e)
 {

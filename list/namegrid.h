@@ -40,6 +40,8 @@ public:
 signals:
     void cellClicked(int column);              // left button released over a data cell
     void doubleClicked();                      // anywhere on the grid
+    // Enter or Space on a row: what a double click does, by keyboard.
+    void activated();
     void popupRequested(const QPoint& globalPos);
 
 protected:
@@ -51,6 +53,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +63,8 @@ private:
     void layoutChildren();
     void updateScrollBars();
     void followCursor();
+    void paintFocusFrame();
+    void paintRows();
     bool hasRows() const;
 
     NameListModel* model_ = nullptr;

@@ -8,19 +8,23 @@ namespace list {
 
 const std::array<GridColumn, gridColumnCount>& gridColumns()
 {
+    // The columns without a width of their own take one that fits their
+    // title and their values (two characters, a number, "False"), narrower
+    // than a default width, so that 评分 and 出处 after the ten columns show
+    // at the window's first size.
     static const std::array<GridColumn, gridColumnCount> columns{{
         {"Name", "姓名", 50},
         {"PY", "拼音", 100},
         {"YD", "音调", 70},
         {"Py1", "拼音(无调)", 94},
-        {"wuxing", "五行", 0},
-        {"strokes", "笔画", 0},
-        {"sex", "性别", 0},
-        {"xiong", "凶(不雅)", 0},
+        {"wuxing", "五行", 36},
+        {"strokes", "笔画", 34},
+        {"sex", "性别", 34},
+        {"xiong", "凶(不雅)", 52},
         {"fnORln", "姓", 50},
-        {"Flag", "选中", 0},
+        {"Flag", "选中", 38},
         {"score", "评分", 36},
-        {"chuchu", "出处", 160},
+        {"chuchu", "出处", 108},
     }};
     return columns;
 }

@@ -13,14 +13,13 @@ namespace list {
 struct GridColumn {
     const char* field;   // matched with the list's fields without regard to case
     const char* title;
-    int width;           // pixels; 0 takes the default width
+    int width;           // pixels
 };
 
 // The fixed columns of the name grid, in order: the ten of the list, then
 // the score and the source of a name from poetry ("出处", book and title).
 constexpr size_t gridColumnCount = 12;
 const std::array<GridColumn, gridColumnCount>& gridColumns();
-constexpr int defaultColumnWidth = 64;
 // The column of the mark "选中": shown as True or False.
 constexpr int flagColumn = 9;
 

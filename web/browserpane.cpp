@@ -10,6 +10,7 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -173,6 +174,20 @@ QWebEngineView* BrowserPane::view()
         // A page may also start by itself (a link, a redirect by script).
         connect(page_, &QWebEnginePage::loadStarted, this, [this] { startPage(); });
         connect(page_, &QWebEnginePage::loadFinished, this, [this] { emit documentComplete(); });
+        // A page that could not be reached (no network, an address that
+        // does not answer); not one the user or the pane left before its
+        // end, nor one the server answered with its own error page.
+        connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            // Once the target's page is in, the links followed from it are
+            // pages of others.
+            if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                unreachable_ = {};
+            if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == -3 /* ERR_ABORTED */)
+                return;
+            if (info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain
+                || info.errorDomain() == QWebEngineLoadingInfo::DnsErrorDomain)
+                pageFailed(info.errorCode(), info.errorString());
+        });
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, view_, 1);
     }
     return view_;
@@ -203,10 +218,24 @@ void BrowserPane::openOutside(const QUrl& url)
     emit linkRefused(link.problem);
 }
 
-void BrowserPane::navigate(const QUrl& url)
+void BrowserPane::pageFailed(int engineErrorCode, const QString& engineWords)
+{
+    if (unreachable_.isEmpty() || !view_)
+        return;
+    unreachablePage_ = unreachableHtml(unreachable_, unreachableCause(engineErrorCode), engineWords);
+    // Once: a failure of our own page (there is none to reach) says nothing.
+    unreachable_ = {};
+    view_->setHtml(unreachablePage_);
+}
+
+void BrowserPane::navigate(const QUrl& url) { navigate(url, Unreachable{}); }
+
+void BrowserPane::navigate(const QUrl& url, const Unreachable& unreachable)
 {
     lastUrl_ = url;
     lastHtml_.clear();
+    unreachable_ = unreachable;
+    unreachablePage_.clear();
     startPage();
     if (!offline)
         view()->load(url);
@@ -216,6 +245,8 @@ void BrowserPane::showHtml(const QString& html)
 {
     lastUrl_ = QUrl();
     lastHtml_ = html;
+    unreachable_ = {};
+    unreachablePage_.clear();
     startPage();
     if (!offline)
         view()->setHtml(html);
@@ -224,7 +255,7 @@ void BrowserPane::showHtml(const QString& html)
 void BrowserPane::open(const Target& target)
 {
     if (target.isPage())
-        navigate(target.url);
+        navigate(target.url, target.unreachable);
     else
         showHtml(target.html);
 }

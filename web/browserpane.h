@@ -31,6 +31,9 @@ public:
 
     QUrl lastUrl() const { return lastUrl_; }      // empty after showHtml
     QString lastHtml() const { return lastHtml_; }
+    // Our page shown because the last page could not be reached (empty
+    // while none is).
+    QString unreachablePage() const { return unreachablePage_; }
 
     // A silent pane opens no dialog of its own: script alerts, confirmations
     // and prompts, certificate and permission questions, file choosers are
@@ -71,6 +74,10 @@ signals:
 private:
     friend class Page;
     void startPage();
+    void navigate(const QUrl& url, const Unreachable& unreachable);
+    // The engine could not reach the page: ours says so, in Chinese, where
+    // the target told what to say.
+    void pageFailed(int engineErrorCode, const QString& engineWords);
     // A link the page asks to open outside the pane.
     void openOutside(const QUrl& url);
 
@@ -79,6 +86,8 @@ private:
     QLabel* notice_ = nullptr;
     QUrl lastUrl_;
     QString lastHtml_;
+    Unreachable unreachable_;
+    QString unreachablePage_;
     bool silent_ = false;
     // Counts the pages started; an answer about an older page is dropped.
     quint64 generation_ = 0;

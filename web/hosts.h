@@ -46,13 +46,18 @@ public:
     static QString displayName(Service s);   // what the user calls it
     static QString defaultAddress(Service s);
 
+    // The settings file as messages name it.
+    QString fileForMessages() const;
+    // Why the settings file could not be read (empty when it could, or
+    // when there is none): its addresses are then the defaults.
+    QString fileProblem() const { return fileProblem_; }
+
 private:
     struct Entry {
         QUrl base;
         QString problem;
     };
     static int index(Service s) { return int(s); }
-    QString fileForMessages() const;
 
     std::array<Entry, serviceCount> entries_;
     QString settingsFile_;

@@ -14,11 +14,38 @@ namespace web {
 // The text the three search panes look for when the window is shown.
 QString startupQuery();
 
+// What a pane says, in a page of our own, when a service's page cannot be
+// reached: which service, what was looked up, where its address is set.
+struct Unreachable {
+    QString service;    // as the user calls it
+    QString lookedUp;   // the name (or the words) the page was to show
+    QString address;    // the service's address as set
+    QString setting;    // the settings file and the line that sets it
+    bool isEmpty() const { return service.isEmpty(); }
+};
+
+// Why a page could not be reached, as far as the browser engine tells.
+enum class UnreachableCause {
+    NoNetwork,     // the computer is not connected
+    NoSuchHost,    // the host name is unknown: no network, or a wrong address
+    NoAnswer,      // the host refused or did not answer
+    Other,
+};
+
+// A cause from the engine's error code (Chromium's net error numbers).
+UnreachableCause unreachableCause(int engineErrorCode);
+
+// Our page for a service's page that could not be reached, in Chinese.
+QString unreachableHtml(const Unreachable& what, UnreachableCause cause, const QString& engineWords);
+
 // What a pane shows: a page of a service, or, when the service has no
 // usable address, a page of our own.
 struct Target {
     QUrl url;
     QString html;   // shown when url is empty
+    // Said instead of the engine's own error page when url cannot be
+    // reached (empty: the engine's page).
+    Unreachable unreachable = {};
     bool isPage() const { return !url.isEmpty(); }
 };
 

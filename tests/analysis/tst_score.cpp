@@ -19,7 +19,8 @@ namespace {
 
 // "明:ming:2" is 明 read míng, of grade 4; then optionally "g0" … "g3"
 // for another grade, "L2"/"L3" for its level, "凶" for an unlucky
-// character, "男" or "女" for its sex, "误" for a reading names do not use
+// character, "男" or "女" for its sex, "末" or "首" for a character names
+// put last or first, "误" for a reading names do not use
 // (it then counts as grade 1 at most, as the dictionary writes it), and an
 // element 金 木 水 火 土 (default 木).
 CharInfo charOf(const QString& spec)
@@ -44,6 +45,8 @@ CharInfo charOf(const QString& spec)
             c.element = x;
         else if (x == QStringLiteral("末"))
             c.lastOnly = true;
+        else if (x == QStringLiteral("首"))
+            c.firstOnly = true;
         else if (x.startsWith(QLatin1Char('g')))
             c.grade = x.mid(1).toInt();
         else if (x.startsWith(QLatin1Char('L')))
@@ -85,6 +88,7 @@ analysis::BadSounds testWords()
     b.addWord(QStringLiteral("翔安"), {3, QStringLiteral("ns"), 0});
     b.addWord(QStringLiteral("然心"), {0, QString(), 1});
     b.addWord(QStringLiteral("欣然"), {286, QStringLiteral("d"), 0});
+    b.addWord(QStringLiteral("君子"), {300, QStringLiteral("n"), 50});
     return b;
 }
 
@@ -169,18 +173,22 @@ void TestScore::syllables()
 void TestScore::commonness_data()
 {
     QTest::addColumn<int>("level");
+    QTest::addColumn<int>("grade");
     QTest::addColumn<int>("points");
-    QTest::newRow("level 1") << 1 << 5;
-    QTest::newRow("level 2") << 2 << 4;
-    QTest::newRow("level 3: many people cannot read it") << 3 << 1;
-    QTest::newRow("no level counts as 3") << 0 << 1;
+    QTest::newRow("level 1") << 1 << 3 << 5;
+    QTest::newRow("level 2") << 2 << 4 << 4;
+    QTest::newRow("level 3: many people cannot read it") << 3 << 4 << 1;
+    QTest::newRow("no level counts as 3") << 0 << 2 << 1;
+    QTest::newRow("common in text, seldom in names: 则") << 1 << 1 << 1;
+    QTest::newRow("not for a name") << 1 << 0 << 1;
 }
 
 void TestScore::commonness()
 {
     QFETCH(int, level);
+    QFETCH(int, grade);
     QFETCH(int, points);
-    QCOMPARE(analysis::commonnessPoints(level), points);
+    QCOMPARE(analysis::commonnessPoints(level, grade), points);
 }
 
 // Names in the order a parent expects: the first of each row scores
@@ -212,6 +220,17 @@ void TestScore::order_data()
         << "陈:chen:2" << "雨:yu:3 泽:ze:2" << "发:fa:1:g3 展:zhan:3:g3" << none;
     QTest::newRow("a word above its characters reversed: 张欣然, 张然欣")
         << "张:zhang:1" << "欣:xin:1 然:ran:2:末" << "然:ran:2:末 欣:xin:1" << none;
+    QTest::newRow("a character names put first, last: 张文轩, 张文家")
+        << "张:zhang:1" << "文:wen:2 轩:xuan:1:末" << "文:wen:2 家:jia:1:首" << none;
+    QTest::newRow("a character names put first, last, after a word: 李君悦, 李君子")
+        << "李:li:3" << "君:jun:1:g3 悦:yue:4" << "君:jun:1:g3 子:zi:3:首" << none;
+    QTest::newRow("浩宇 above 浩一") << "陈:chen:2" << "浩:hao:4:男 宇:yu:3" << "浩:hao:4:男 一:yi:1:首" << none;
+    QTest::newRow("a character names put last, first: 王雨婷, 王婷雨")
+        << "王:wang:2" << "雨:yu:3 婷:ting:2:女:末" << "婷:ting:2:女:末 雨:yu:3" << none;
+    QTest::newRow("both in their places above a plain pair: 刘子墨, 刘文墨")
+        << "刘:liu:2" << "子:zi:3:首 墨:mo:4" << "文:wen:3 墨:mo:4" << none;
+    QTest::newRow("a pair in its places, not of good grade: 张文轩, 张石轩")
+        << "张:zhang:1" << "文:wen:2 轩:xuan:1:末" << "石:shi:2:g2 轩:xuan:1:末" << none;
     QTest::newRow("a rare character costs: 张嘉怡, 张嘉婳")
         << "张:zhang:1" << "嘉:jia:1 怡:yi:2" << "嘉:jia:1 婳:hua:2:L3" << none;
     QTest::newRow("a brand with this surname: 李婷, 潘婷") << "李:li:3" << "婷:ting:2:女" << "婷:ting:2:女" << none;
@@ -273,6 +292,14 @@ void TestScore::parts_data()
     QTest::newRow("搭配: one character") << "李:li:3" << "明:ming:2" << none << "搭配" << 6 << "单字名";
     QTest::newRow("搭配: a character names put last, first") << "张:zhang:1" << "然:ran:2:末 心:xin:1" << none << "搭配" << 0
                                                        << "「然」一般放在名字末尾";
+    QTest::newRow("搭配: two common characters that seldom fit") << "张:zhang:1" << "推:tui:1:g1 则:ze:2:g1" << none
+                                                           << "搭配" << 0 << "连起来像一句普通的话";
+    QTest::newRow("搭配: two rare characters that seldom fit") << "张:zhang:1" << "氙:xian:1:g1:L3 氘:dao:1:g1:L3"
+                                                         << none << "搭配" << 6 << "没有特别的搭配";
+    QTest::newRow("搭配: a character names put first, last") << "张:zhang:1" << "文:wen:2 家:jia:1:首" << none << "搭配"
+                                                       << 0 << "「家」一般放在名字前面";
+    QTest::newRow("搭配: in the places names give them") << "刘:liu:2" << "子:zi:3:首 墨:mo:4" << none << "搭配"
+                                                    << analysis::pairPlacedPoints << "「子」一般放在名字前面，这里正在前面";
     QTest::newRow("五格: no sex chosen") << "李:li:3" << "明:ming:2 华:hua:2" << none << "五格三才" << 9 << "";
     QTest::newRow("五格: a girl and 女子嫌过刚") << "李:li:3" << "明:ming:2 华:hua:2" << girl << "五格三才" << 8
                                             << "女子嫌过刚";

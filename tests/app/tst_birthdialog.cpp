@@ -431,6 +431,41 @@ private slots:
         QCOMPARE(fixtures::readAll(f->paths().settingsFile()), file);   // opening writes nothing
     }
 
+    // A long longitude, typed or read from the settings, neither widens the
+    // dialog nor fills its message: the box takes a few characters, the
+    // message quotes fewer, the settings' value is not taken at all.
+    void longLongitude_data()
+    {
+        QTest::addColumn<bool>("fromSettings");
+        QTest::newRow("typed") << false;
+        QTest::newRow("from the settings") << true;
+    }
+    void longLongitude()
+    {
+        QFETCH(bool, fromSettings);
+        WindowFixture f;
+        const QString longText = QStringLiteral("东经一百一十六度").repeated(20000);
+        if (fromSettings)
+            QVERIFY(fixtures::writeAll(f->paths().settingsFile(),
+                                       "[birth]\ncalendar=gregorian\nyear=2024\nmonth=2\nday=4\ntime=16:35\nlongitude="
+                                           + longText.toUtf8() + "\n"));
+        BirthDialog* d = openDialog(f);
+        QCOMPARE(QAccessible::queryAccessibleInterface(d->longitudeEdit)->text(QAccessible::Name), QStringLiteral("出生地经度"));
+        if (fromSettings) {
+            QCOMPARE(d->longitudeEdit->text(), QString());
+        } else {
+            enter(d, QStringLiteral("2024-02-04 16:35"));
+            d->longitudeEdit->setFocus();
+            d->longitudeEdit->insert(longText);
+            QCOMPARE(d->longitudeEdit->text().size(), BirthDialog::maxLongitudeLength);
+            QVERIFY(!d->compute());
+            QVERIFY2(d->messageLabel->text().contains(QStringLiteral("看不懂")) && d->messageLabel->text().size() < 200,
+                     qPrintable(d->messageLabel->text()));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(d->width() <= d->screen()->availableGeometry().width(), qPrintable(QString::number(d->width())));
+    }
+
     // A birth time that cannot be remembered still gets its chart.
     void unrememberedBirthTime()
     {

@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/userdata.h"
+#include "list/selectednames.h"
 #include "support/fixtures.h"
 #include "support/windowfixture.h"
 
@@ -116,6 +117,8 @@ private slots:
         });
 
         QCOMPARE(p.isPortable(), portable);
+        // A data file beside the program that is not used is said.
+        QCOMPARE(p.unwritableProgramFolder, !portable && beside == QLatin1String("file") ? l.bin : QString());
         QCOMPARE(p.replacement(), portable ? db::Replacement::BesideProgram : db::Replacement::MadeAtStart);
         QCOMPARE(p.programFolder, l.bin);
         QCOMPARE(p.programFile, l.program);
@@ -236,6 +239,43 @@ private slots:
             QVERIFY2(!e.message().contains(QStringLiteral("重新安装")), qPrintable(e.message()));
         }
         QVERIFY(!QFileInfo::exists(p.dataFolder));
+    }
+
+    // A write-protected program folder with a data file and a list beside
+    // the program: the first start says which files are used instead and
+    // why, and shows the list the user had; it is then kept in the user's
+    // own file, and the next start says nothing.
+    void unwritableProgramFolderIsSaidAndItsListShown()
+    {
+        Layout l;
+        l.install();
+        fixtures::makeDataFile(l.beside());
+        const QByteArray list = list::SelectedNamesFile::encode(QStringLiteral("张三\n李四\n"));
+        QVERIFY(fixtures::writeAll(l.program + ".txt", list));
+        const AppPaths p = l.decide([&](const QString& path) { return !path.startsWith(l.bin); });
+        QVERIFY(!p.isPortable());
+        web::BrowserPane::setOffline(true);
+        app::MessageBox::takeShown();
+        for (int start = 0; start < 2; ++start) {
+            app::TFName window(p);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(window.Memo2->toPlainText(), QStringLiteral("张三\n李四\n"));
+            const auto shown = app::MessageBox::takeShown();
+            if (start == 0) {
+                QCOMPARE(shown.size(), 1);
+                for (const QString& part : {l.bin, p.dataFile(), p.selectedNamesFile(), l.program + ".txt"})
+                    QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(part)), qPrintable(part + shown[0].text));
+            } else {
+                QCOMPARE(shown.size(), 0);
+            }
+            // The user's own list is written at close, the one beside the
+            // program is left as it was.
+            window.Memo2->setPlainText(window.Memo2->toPlainText());
+            QVERIFY(window.close());
+        }
+        QCOMPARE(fixtures::readAll(p.selectedNamesFile()), list);
+        QCOMPARE(fixtures::readAll(l.program + ".txt"), list);
     }
 
     // A fresh account: no ~/.config at all. The first birth time entered

@@ -113,8 +113,10 @@ private slots:
         QFETCH(QString, stored);
         QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select word,xing,Dao,strokes from TXing")),
                  QStringList{stored});
-        QCOMPARE(f->Edit2->text(), stored.section(QLatin1Char('|'), 1, 1));
-        QCOMPARE(f->Edit3->text(), stored.section(QLatin1Char('|'), 2, 2));
+        // The boxes show the first name after the run, after the surname.
+        QCOMPARE(f->Edit1->text(), typed + f->ADOQuery2->text(QStringLiteral("Name")));
+        QVERIFY(f->Edit2->text().startsWith(stored.section(QLatin1Char('|'), 1, 1)));
+        QVERIFY(f->Edit3->text().startsWith(stored.section(QLatin1Char('|'), 2, 2)));
     }
 
     // While a run holds the list and the connection, the search, the sort

@@ -3,6 +3,7 @@
 #include "app/skin.h"
 #include "app/spinedit.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "support/windowfixture.h"
@@ -13,16 +14,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using fixtures::WindowFixture;
@@ -204,30 +209,7 @@ private slots:
                                      "N6=凶吉排序", "N7=.com域名查询", "cn1=.cn域名查询", "-", "N8=按评分排序"}));
     }
 
-    void focusOrder()
-    {
-        WindowFixture f;
-        f->show();
-        QApplication::setActiveWindow(f.window.get());
-        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        const QStringList expected{"suiEdit1",  "suiSpinEdit1", "suiComboBox1", "suiComboBox2", "suiButton1",
-                                   "Edit1",     "Edit2",        "Edit3",        "Edit4",        "suiButton2",
-                                   "CheckBox1", "suiButton3",   "suiButton4",   "Edit5",        "Edit6",
-                                   "Edit7",     "suiMemo1",     "CheckBox2",    "CheckBox3",    "CheckBox4",
-                                   "CheckBox5", "CheckBox6",    "CheckBox7",    "CheckBox8",    "CheckBox9",
-                                   "CheckBox10", "CheckBox11",  "fixedEdit",    "fixedPlaceBox", "suiButton5",   "suiButton6",   "suiButton7",   "suiButton8",
-                                   "suiButton9", "suiButton10"};
-        f->suiEdit1->setFocus();
-        QStringList seen;
-        for (int i = 0; i < expected.size(); ++i) {
-            QWidget* w = QApplication::focusWidget();
-            while (w && w->objectName().isEmpty())   // the line edit inside a combo or spin box
-                w = w->parentWidget();
-            seen << (w ? w->objectName() : QStringLiteral("?"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QCOMPARE(seen, expected);
-    }
+    // The Tab round is in tst_windowkeys, with the other keys.
 
     void spinEditRules_data()
     {
@@ -370,6 +352,47 @@ private slots:
         QVERIFY(f->DataSource1->rowCount() > 0);
     }
 
+    // After a data file refused at start, every action that needs it says
+    // why, as the start did, rather than that no file is set.
+    void actionsAfterARefusalAtStart()
+    {
+        // A program folder beside an installed dictionary that the check
+        // before opening refuses (it has no version).
+        QTemporaryDir top;
+        const QString bin = top.filePath(QStringLiteral("bin"));
+        const QString dataFile = bin + QStringLiteral("/data.mdb");
+        QVERIFY(QDir().mkpath(bin));
+        const app::AppPaths paths{bin, bin + QStringLiteral("/jiaming")};
+        QVERIFY(QDir().mkpath(QFileInfo(paths.installedDictionary()).path()));
+        QVERIFY(paths.installedDictionary().startsWith(top.path()));
+        fixtures::makeDataFile(paths.installedDictionary());
+        fixtures::makeDataFile(dataFile);
+        app::TFName w(paths);
+        const auto atStart = MessageBox::takeShown();
+        QCOMPARE(atStart.size(), 1);
+        w.Edit4->setText(QStringLiteral("明"));
+        w.suiButton2->click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(!shown[0].text.contains(QStringLiteral("没有设定")), qPrintable(shown[0].text));
+        QVERIFY2(shown[0].text.contains(atStart[0].text), qPrintable(shown[0].text));
+    }
+
+    // A settings file that cannot be read is told once, at show, naming it.
+    void unreadableSettingsFileIsTold()
+    {
+        WindowFixture f;
+        QVERIFY(QDir().mkpath(f->paths().settingsFile()));   // a folder where the file belongs
+        MessageBox::takeShown();
+        f->show();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Kind::Information);
+        QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(f->paths().settingsFile()))
+                     && shown[0].text.contains(QStringLiteral("默认")),
+                 qPrintable(shown[0].text));
+    }
+
     // A message quoting a value of a million characters stays readable.
     void longMessagesAreCut()
     {
@@ -478,14 +501,56 @@ private slots:
             WindowFixture f;
             f->show();
             QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            QApplication::setActiveWindow(f.window.get());
+            QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
             auto* w = f->findChild<QWidget*>(name);
-            const QImage img = w->grab().toImage();
+            f->CheckBox1->setFocus();
+            QImage img = w->grab().toImage();
             const int x = img.width() / 2, y = img.height() / 2;
             const QColor border(0x7F, 0x7F, 0x7F);
             QCOMPARE(img.pixelColor(0, y), border);
             QCOMPARE(img.pixelColor(img.width() - 1, y), border);
             QCOMPARE(img.pixelColor(x, 0), border);
             QCOMPARE(img.pixelColor(x, img.height() - 1), border);
+            // With the keyboard focus the border turns blue and doubles.
+            w->setFocus();
+            QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+            img = w->grab().toImage();
+            const QColor focused(0x1F, 0x4E, 0x9A);
+            QCOMPARE(img.pixelColor(0, y), focused);
+            QCOMPARE(img.pixelColor(1, y), focused);
+        }
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(style);
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+    }
+
+    // At the window's first size, in the skin's font, every column of the
+    // grid shows without scrolling, each title whole.
+    void gridColumnsFitTheWindow()
+    {
+        const QString style = QApplication::style()->name();
+        const QFont font = QApplication::font();
+        const QPalette palette = QApplication::palette();
+        app::applySkin();
+        {
+            WindowFixture f;
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            QHeaderView* titles = f->suiDBGrid1->header();
+            // Also beside the scroll bar of a long list.
+            QVERIFY(!f->suiDBGrid1->verticalScrollBar()->isVisible());
+            const int room = f->suiDBGrid1->viewport()->width() - f->suiDBGrid1->verticalScrollBar()->sizeHint().width();
+            QVERIFY2(titles->length() <= room, qPrintable(QStringLiteral("%1 > %2").arg(titles->length()).arg(room)));
+            const QFontMetrics metrics(titles->font());
+            for (int i = 0; i < titles->count(); ++i) {
+                const QString title = titles->model()->headerData(i, Qt::Horizontal).toString();
+                QVERIFY2(metrics.horizontalAdvance(title) + 2 <= titles->sectionSize(i), qPrintable(title));
+            }
+            const QFontMetrics cells(f->suiDBGrid1->font());
+            for (const char* value : {"False", "100", "木木", "男"})
+                QVERIFY2(cells.horizontalAdvance(QString::fromUtf8(value)) + 4 <= 34, value);
         }
         qApp->setStyleSheet(QString());
         QApplication::setStyle(style);

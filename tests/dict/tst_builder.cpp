@@ -214,6 +214,7 @@ struct Fixture {
         {QStringLiteral("name-pairs.txt"), "# pairs\n[字面]\n乐消：测试 绿婷\n[品牌]\n张·婷：洗发水\n"},
         {QStringLiteral("negations.txt"), "# negations\n消\n"},
         {QStringLiteral("last-chars.txt"), "# last\n婷\n"},
+        {QStringLiteral("first-chars.txt"), "# first\n鑫\n"},
     };
     // The word list, when a test writes it (jieba's format).
     QByteArray words = "乐消 30 n\n婷婷 5 nr\n张李 3 n\n鑫婷 2000 n\n张死 900 v\n";
@@ -459,15 +460,15 @@ void TestBuilder::frequencyAndSound()
                  // both readings are names'
                  QStringLiteral("乐|le|2|5|%1|1|3|1|快乐；音乐0").arg(analysis::soundCode("le")),
                  QStringLiteral("乐|yue|2|5|%1|1|3|1|快乐；音乐0").arg(analysis::soundCode("yue")),
-                 // no line: grade 1, every reading
-                 QStringLiteral("死|si|3|5|%1|0|1|1|0").arg(analysis::soundCode("si")),
+                 // no line: grade 1, every reading; common in text, no help in a name
+                 QStringLiteral("死|si|3|1|%1|0|1|1|0").arg(analysis::soundCode("si")),
                  QStringLiteral("消|xiao|4|5|%1|0|2|1|消散0").arg(analysis::soundCode("xiao")),
                  // lù is not a name's reading
                  QStringLiteral("绿|lv|3|5|%1|0|2|1|绿色0").arg(analysis::soundCode("lv")),
-                 QStringLiteral("绿|lu|3|5|%1|0|1|0|绿色0").arg(analysis::soundCode("lu")),
+                 QStringLiteral("绿|lu|3|1|%1|0|1|0|绿色0").arg(analysis::soundCode("lu")),
                  // level 2, no frequency
                  QStringLiteral("婷|ting|-|4|%1|1|4|1|美好1").arg(analysis::soundCode("ting")),
-                 QStringLiteral("鑫|xin|-|4|%1|1|4|1|兴盛0").arg(analysis::soundCode("xin")),
+                 QStringLiteral("鑫|xin|-|4|%1|1|4|1|兴盛2").arg(analysis::soundCode("xin")),
                  // level 3; the frequency of its traditional form 鍈
                  QStringLiteral("锳|ying|5|1|%1|0|1|1|0").arg(analysis::soundCode("ying")),
              }));
@@ -620,6 +621,8 @@ void TestBuilder::badInput_data()
                                      << QStringList{"name-pairs.txt:4: 乐消 is listed twice (also at line 2)"};
     QTest::newRow("negation outside the table") << "negations.txt" << QByteArray("不\n") << false
                                                 << QStringList{"negations.txt:1: 不 is not one of the characters"};
+    QTest::newRow("first and last place") << "first-chars.txt" << QByteArray("# first\n鑫\n婷\n") << false
+                                          << QStringList{"first-chars.txt:3: 婷 is also in last-chars.txt:2"};
     QTest::newRow("gloss pattern not a word") << "unlucky-glosses.txt" << QByteArray("die\n(death)\n") << false
                                               << QStringList{"unlucky-glosses.txt:2:"};
 

@@ -260,10 +260,10 @@ void TestContent::frequencyAndSound()
     QVERIFY2(levelOneWithFrequency > 3000, qPrintable(QString::number(levelOneWithFrequency)));
 
     QStringList wrong;
-    db::Statement st = db_.prepare(QStringLiteral("select distinct level, commonness from tWord"));
+    db::Statement st = db_.prepare(QStringLiteral("select distinct level, grade, commonness from tWord"));
     while (st.step()) {
-        if (analysis::commonnessPoints(int(st.int64(0))) != st.int64(1))
-            wrong << QStringLiteral("level %1: %2").arg(st.int64(0)).arg(st.int64(1));
+        if (analysis::commonnessPoints(int(st.int64(0)), int(st.int64(1))) != st.int64(2))
+            wrong << QStringLiteral("level %1, grade %2: %3").arg(st.int64(0)).arg(st.int64(1)).arg(st.int64(2));
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 
@@ -297,13 +297,18 @@ void TestContent::frequencyAndSound()
                                  "and grade >= 3 and namechar = 1")),
              QStringList{"7"});
     QCOMPARE(rows(QStringLiteral("select count(*) from tWord where namechar = 1 and xiong = '1'")), QStringList{"0"});
+    // Where names put a character: 然 and 婷 last, 家 and 一 first, 思 in
+    // either place.
+    QCOMPARE(rows(QStringLiteral("select group_concat(Word||ifnull(lastonly, 0), ' ') from (select distinct Word, lastonly "
+                                 "from tWord where Word in ('然','婷','家','一','思') order by Word)")),
+             QStringList{"一2 婷1 家2 思0 然1"});
     // The details show our meaning first, Unihan's English after it.
     QVERIFY(rows(QStringLiteral("select remark from tWord where Word = '嘉'")).value(0).contains(
         QRegularExpression(QStringLiteral("释义：[^ a-z]+ 英文：[a-z]"))));
     // The score's lists: pairs held down, words of the word list and of the
     // poems, places in a negative context.
-    QCOMPARE(rows(QStringLiteral("select count(*) from tNamePair where Surname = '' and Given in ('不治','杨花')")),
-             QStringList{"2"});
+    QCOMPARE(rows(QStringLiteral("select count(*) from tNamePair where Surname = '' and Given in ('不治','杨花','国君')")),
+             QStringList{"3"});
     QCOMPARE(rows(QStringLiteral("select Count > 0, Poems > 0 from tNameWord where Word in ('浩然','明月') order by Word")),
              (QStringList{"1|1", "1|1"}));
     QVERIFY(rows(QStringLiteral("select count(*) from tPoemChar where Dark")).value(0).toInt() > 1000);

@@ -86,7 +86,9 @@ CharInfo infoOf(const Row& r)
     c.grade = gradeOf(r);
     c.nameReading = !(r.word == QStringLiteral("长") && r.py == QStringLiteral("zhǎng"));
     c.element = elementOf(r);
-    c.lastOnly = r.word == QStringLiteral("伦");
+    // Names put 伦 and 婷 last, 子 first: the pair's place rules.
+    c.lastOnly = r.word == QStringLiteral("伦") || r.word == QStringLiteral("婷");
+    c.firstOnly = r.word == QStringLiteral("子");
     return c;
 }
 
@@ -154,9 +156,9 @@ void TestScoreSql::initTestCase()
     for (const Row& r : dictionary()) {
         const CharInfo c = infoOf(r);
         insert.bindAll({r.word, r.py, r.tone, r.plain, r.strokes, r.sex, r.xiong, c.element, r.level,
-                        r.frequency ? QVariant(r.frequency) : QVariant(), analysis::commonnessPoints(r.level),
+                        r.frequency ? QVariant(r.frequency) : QVariant(), analysis::commonnessPoints(r.level, c.grade),
                         analysis::soundCode(r.plain), isNameChar(r) ? 1 : 0, c.grade, c.nameReading ? 1 : 0,
-                        c.lastOnly ? 1 : 0});
+                        c.lastOnly ? analysis::placeLast : c.firstOnly ? analysis::placeFirst : 0});
         insert.run();
     }
 }

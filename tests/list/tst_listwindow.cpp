@@ -181,9 +181,9 @@ private slots:
         QCOMPARE(f->Edit1->text(), QStringLiteral("张明婷"));
         QCOMPARE(f->Edit3->text(), QStringLiteral("21"));
         QCOMPARE(f->suiMemo1->toPlainText(), fixtures::smallDictionary()[2].remark + "\n" + fixtures::smallDictionary()[4].remark);
-        // Moving without a click leaves them.
+        // Moving by keyboard shows the next one (tst_windowkeys: every way).
         QTest::keyClick(f.grid(), Qt::Key_Down);
-        QCOMPARE(f->Edit1->text(), QStringLiteral("张明婷"));
+        QCOMPARE(f->Edit1->text(), QStringLiteral("张婷芳"));
     }
 
     void doubleClickMarksListsAndWrites()

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 class NameGridTest : public QObject {
     Q_OBJECT
@@ -73,6 +74,31 @@ private slots:
         d.close();
     }
 
+    // A cell whose text its column cuts shows the whole text as its
+    // tooltip; elsewhere the grid's own tooltip stays.
+    void tooltipOfACutCell_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("tooltip");
+        const QString whole = QStringLiteral("唐诗三百首·李白《将进酒》君不见黄河之水天上来（共3句）");
+        QTest::newRow("cut") << whole << whole;
+        QTest::newRow("whole") << QStringLiteral("诗经·关雎") << QStringLiteral("双击选中");
+    }
+    void tooltipOfACutCell()
+    {
+        QFETCH(QString, source);
+        d.exec(QStringLiteral("update tName set chuchu=? where Name='华安'"), {source});
+        cursor->close();
+        cursor->open();
+        grid->setToolTip(QStringLiteral("双击选中"));
+        const QPoint at = grid->cellRect(1, Chuchu).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTEST(QToolTip::text(), "tooltip");
+        QToolTip::hideText();
+    }
+
     void columnsTitlesAndWidths()
     {
         QStringList titles;
@@ -83,7 +109,7 @@ private slots:
         }
         QCOMPARE(titles,
                  (QStringList{"姓名", "拼音", "音调", "拼音(无调)", "五行", "笔画", "性别", "凶(不雅)", "姓", "选中", "评分", "出处"}));
-        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 64, 64, 64, 64, 50, 64, 36, 160}));
+        QCOMPARE(widths, (QList<int>{50, 100, 70, 94, 36, 34, 34, 52, 50, 38, 36, 108}));
         QCOMPARE(model->index(1, Chuchu).data().toString(), QStringLiteral("诗经·关雎"));
         QCOMPARE(model->index(0, Chuchu).data().toString(), QString());
         QCOMPARE(model->index(1, Flag).data().toString(), QStringLiteral("False"));

@@ -46,7 +46,7 @@ void insertChars(db::Database& d, const QList<Char>& chars)
     for (const Char& c : chars) {
         QVariantList values{c.word, c.py, c.yd, c.py1, c.strokes, c.fnORln, c.sex, c.xiong, c.wuxing, c.remark};
         if (scoreColumns)
-            values << analysis::commonnessPoints(0) << analysis::soundCode(c.py1) << (c.sex.isEmpty() ? 0 : 1)
+            values << analysis::commonnessPoints(0, c.sex.isEmpty() ? 1 : 4) << analysis::soundCode(c.py1) << (c.sex.isEmpty() ? 0 : 1)
                    << (c.sex.isEmpty() ? 1 : 4);
         st.bindAll(values);
         st.run();

@@ -5,6 +5,7 @@
 #include "web/banner.h"
 #include "web/bannercheck.h"
 #include "web/browserpane.h"
+#include "web/urls.h"
 #include "webtest.h"
 
 #include <QDesktopServices>
@@ -333,6 +334,35 @@ private slots:
         QVERIFY(load(b.pane, QUrl(QStringLiteral("http://127.0.0.1:%1/pro/htm.htm").arg(port))));
         QTRY_VERIFY_WITH_TIMEOUT(web::hasMarker(settledBody(b.pane)), 20000);
         QCOMPARE(b.errors, QStringList());
+    }
+
+    // A search pane whose page cannot be reached shows our page instead of
+    // the engine's, naming the service and what was looked up.
+    void unreachableSearchPage()
+    {
+        QTcpServer closed;   // a port that was free a moment ago
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        web::Hosts hosts;
+        hosts.set(web::Service::Baidu, QStringLiteral("http://127.0.0.1:%1").arg(port));
+        BrowserPane pane;
+        QSignalSpy done(&pane, &BrowserPane::documentComplete);
+        pane.open(web::searchPageFor(hosts, web::Service::Baidu, QStringLiteral("张明华")));
+        // The engine's failure, then our page.
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 20000);
+        const QString body = settledBody(pane);
+        QVERIFY2(body.contains(QStringLiteral("没能打开百度搜索的网页")), qPrintable(body));
+        QVERIFY2(body.contains(QStringLiteral("“张明华”")) && body.contains(QStringLiteral("网站没有应答")), qPrintable(body));
+        QVERIFY(pane.unreachablePage().contains(QStringLiteral("127.0.0.1:%1").arg(port)));
+        QCOMPARE(pane.lastUrl().port(), int(port));
+
+        // A page that loads clears it.
+        done.clear();
+        pane.open(web::Target{at(QStringLiteral("/plain")), QString(), {QStringLiteral("x"), QString(), QString(), QString()}});
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
+        QCOMPARE(settledBody(pane), QStringLiteral("<body><p>plain page</p></body>"));
+        QCOMPARE(pane.unreachablePage(), QString());
     }
 
     // Once the fallback is in, it carries the marker: checking again, or

@@ -235,6 +235,39 @@ private slots:
         QVERIFY(web::searchStartPage(h, Service::Google).isPage());
     }
 
+    // What a search pane says when its page cannot be reached: the
+    // service, what was looked up (as text, never as markup), the address
+    // and the line that sets it, and the cause as the engine's code tells.
+    void unreachablePage_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no network") << -106 << "没有连上网。";
+        QTest::newRow("unknown host") << -105 << "找不到这个网站";
+        QTest::newRow("refused") << -102 << "网站没有应答";
+        QTest::newRow("timed out") << -118 << "网站没有应答";
+        QTest::newRow("anything else") << -999 << "网页没有打开";
+    }
+    void unreachablePage()
+    {
+        QFETCH(int, code);
+        const web::Target t = web::searchPageFor(everyHost(), Service::Baidu, QStringLiteral("明<b>华"));
+        QCOMPARE(t.unreachable.service, QStringLiteral("百度搜索"));
+        QCOMPARE(t.unreachable.lookedUp, QStringLiteral("明<b>华"));
+        const QString html = web::unreachableHtml(t.unreachable, web::unreachableCause(code), QStringLiteral("net::ERR_X"));
+        for (const QString& part : {QStringLiteral("没能打开百度搜索的网页"), QStringLiteral("“明&lt;b&gt;华”"),
+                                    QStringLiteral("https://b.example"), QStringLiteral("baidu="),
+                                    QStringLiteral("jiaming.ini"), QStringLiteral("net::ERR_X")})
+            QVERIFY2(html.contains(part), qPrintable(part));
+        QFETCH(QString, cause);
+        QVERIFY2(html.contains(cause), qPrintable(html));
+        // Every search pane has one; the start pages say what they looked for.
+        for (Service s : {Service::Google, Service::Yahoo})
+            QCOMPARE(web::searchStartPage(everyHost(), s).unreachable.lookedUp, web::startupQuery());
+        QVERIFY(!web::searchPageFor(everyHost(), Service::Site, QStringLiteral("张明")).unreachable.isEmpty());
+        QVERIFY(web::bannerPage(everyHost()).unreachable.isEmpty());
+    }
+
     void markerWord()
     {
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z]{8}$")).match(web::markerWord()).hasMatch());
