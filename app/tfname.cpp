@@ -322,6 +322,7 @@ void TFName::setRunning(bool running)
     poetryButton->setEnabled(!running);
     poetryButton->setVisible(!running);
     analysis_->setRunning(running);
+    selected_->setRunning(running);
 }
 
 void TFName::showProgressBar(bool shown) { runProgress->setVisible(shown); }
@@ -340,6 +341,9 @@ void TFName::runEnded()
     // The list was reopened while the grid was detached from it.
     showCurrentRow();
     showListStatus();
+    // A run brings a new list (the poem lines of its names) and maybe a
+    // new surname.
+    selected_->listReopened();
     if (closePending_)
         QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QToolButton;
 
 namespace db {
@@ -169,6 +170,10 @@ public:
     QPushButton* Button5;
     QPushButton* Button6;
     list::PlainMemo* Memo2;
+    // Under the list: its names side by side, and their export and print.
+    QTableView* selectedTable;
+    QPushButton* exportButton;   // 导出…
+    QPushButton* printButton;    // 打印
     QWidget* suiTabSheet8;   // 五格
     AnalysisPage* analysisPage;
 

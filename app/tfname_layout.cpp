@@ -30,8 +30,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -242,9 +244,35 @@ void TFName::buildPages(QWidget*)
 
     suiTabSheet7 = page("suiTabSheet7", QStringLiteral("已选择"));
     // A list of any length: wraps at its width, no scroll bars, Tab moves on.
-    Memo2 = new list::PlainMemo(suiTabSheet7);
+    // Under it, in a part the user can drag larger, the table of its names
+    // and the buttons that export and print them.
+    auto* split = new QSplitter(Qt::Vertical, suiTabSheet7);
+    split->setObjectName(QStringLiteral("selectedSplit"));
+    Memo2 = new list::PlainMemo(split);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    fill(suiTabSheet7, Memo2);
+    auto* below = new QWidget(split);
+    auto* belowRows = new QVBoxLayout(below);
+    belowRows->setContentsMargins(0, 4, 0, 0);
+    selectedTable = new QTableView(below);
+    selectedTable->setObjectName(QStringLiteral("selectedTable"));
+    selectedTable->setAccessibleName(QStringLiteral("已选择的名字"));
+    selectedTable->setToolTip(QStringLiteral("点一个名字（或按回车），在“五格”页看它的分析；点表头按这一栏排序"));
+    belowRows->addWidget(selectedTable, 1);
+    auto* buttons = new QHBoxLayout;
+    exportButton = new QPushButton(QStringLiteral("导出…"), below);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+    exportButton->setAccessibleName(exportButton->text());
+    exportButton->setToolTip(QStringLiteral("把这些名字存成 PDF（可打印、发给家人）或 CSV 表格"));
+    printButton = new QPushButton(QStringLiteral("打印"), below);
+    printButton->setObjectName(QStringLiteral("printButton"));
+    printButton->setAccessibleName(printButton->text());
+    buttons->addWidget(exportButton);
+    buttons->addWidget(printButton);
+    buttons->addStretch(1);
+    belowRows->addLayout(buttons);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    fill(suiTabSheet7, split);
     buildAnalysisPage();
     buildRunCorner();
 
@@ -328,7 +356,9 @@ void TFName::makeConcerns()
     web_ = std::make_unique<WebCommands>(paths_.settingsFile(),
                                          WebPanes{WebBrowser1, yahoo, baidu, google, WebBrowser3}, this);
     names_ = std::make_unique<NameList>(adoConnData, *ADOQuery2, *ADOQuery3, *ADOQuery4, *DataSource1, profile);
-    selected_ = std::make_unique<SelectedNames>(paths_.selectedNamesFile(), *Memo2, *names_, *web_, this);
+    selected_ = std::make_unique<SelectedNames>(
+        paths_.selectedNamesFile(), *Memo2, *names_, *web_, adoConnData, static_cast<const ChoiceSource&>(*this),
+        ShortlistControls{selectedTable, exportButton, printButton, suiPageControl1, suiTabSheet7}, this);
     poetryBooks_ = std::make_unique<PoetryBooks>(adoConnData, paths_.settingsFile(), *poetryMenu, this);
     RunWindow& runSide = *this;
     runs_ = std::make_unique<Runs>(adoConnData, *ADOQuery1, *names_, profile, StopRequested, runSide);
@@ -401,6 +431,13 @@ void TFName::connectHandlers()
     for (QCheckBox* box : {CheckBox4, CheckBox5})
         connect(box, &QCheckBox::toggled, analysis_.get(), &NameAnalysis::choiceChanged);
     connect(analysisPage, &AnalysisPage::birthRequested, this, &TFName::openBirthDialog);
+    // The table of the selected names follows what its values depend on.
+    for (QCheckBox* box : {CheckBox4, CheckBox5})
+        connect(box, &QCheckBox::toggled, selected_.get(), &SelectedNames::contextChanged);
+    connect(this, &TFName::chosenElementsChanged, selected_.get(), &SelectedNames::setChosenElements);
+    connect(birth_.get(), &BirthChoice::preferenceChanged, selected_.get(), &SelectedNames::contextChanged);
+    // A name clicked in the table is shown on the page "五格".
+    connect(selected_.get(), &SelectedNames::nameChosen, analysis_.get(), &NameAnalysis::showFullName);
     connect(this, &TFName::chosenElementsChanged, analysis_.get(), &NameAnalysis::setChosenElements);
     connect(birth_.get(), &BirthChoice::elementsChosen, this, &TFName::applyChosenElements);
     connect(birth_.get(), &BirthChoice::preferenceChanged, this, &TFName::showBirthPreference);

@@ -387,6 +387,17 @@ PoemSource poemSource(db::Database& db, qint64 poemLine)
     return s;
 }
 
+std::optional<qint64> poemLineOfName(db::Database& db, const QString& name)
+{
+    // The index on (Name, py, score) finds the rows of one name.
+    db::Statement st = db.prepare(QStringLiteral("select %1 from %2 where Name = ? and %1 is not null limit 1")
+                                      .arg(db::names::col::PoemLine, db::names::tName));
+    st.bindAll({name});
+    if (!st.step())
+        return std::nullopt;
+    return st.int64(0);
+}
+
 QList<qint64> poemLinesOf(const QString& stored)
 {
     QList<qint64> out;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 class Database;
@@ -115,6 +116,12 @@ struct PoemSource {
     int number = 0;     // the line's place in the poem, from 1
 };
 PoemSource poemSource(db::Database& db, qint64 poemLine);
+
+// The best line of the name `name` (the given name) in the list of the
+// last run, when a run from poetry made it: what the shortlist shows as
+// its source. Nothing for a name of another run, typed by hand, or gone
+// with the list.
+std::optional<qint64> poemLineOfName(db::Database& db, const QString& name);
 
 // The lines of a poetry name as tName.PoemLines stores them.
 QList<qint64> poemLinesOf(const QString& stored);

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -196,7 +197,9 @@ private slots:
         QCOMPARE(f->baidu->parentWidget(), f->suiTabSheet1);
         QCOMPARE(f->google->parentWidget(), f->suiTabSheet3);
         QCOMPARE(f->WebBrowser3->parentWidget(), f->suiTabSheet5);
-        QCOMPARE(f->Memo2->parentWidget(), f->suiTabSheet7);
+        // The list of selected names, and under it the table of its names.
+        for (QWidget* w : std::initializer_list<QWidget*>{f->Memo2, f->selectedTable, f->exportButton, f->printButton})
+            QVERIFY2(f->suiTabSheet7->isAncestorOf(w), qPrintable(w->objectName()));
         QCOMPARE(f->suiDBGrid1->toolTip(), QStringLiteral("双击选中"));
 
         QStringList items;
