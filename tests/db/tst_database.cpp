@@ -100,7 +100,7 @@ private slots:
         d.create(folder.dataFile());
         db::createSchema(d);
         const QMap<QString, QString> expected{
-            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level,kxWord,kxStrokes,freq,commonness,sound,namechar,grade,namereading,meaning"},
+            {"tWord", "ID,Word,PY,YD,PY1,strokes,fnORln,sex,xiong,wuxing,remark,Xing,level,kxWord,kxStrokes,freq,commonness,sound,namechar,grade,namereading,meaning,lastonly"},
             {"tName", "Name,PY,YD,py1,wuxing,strokes,sex,xiong,fnORln,Flag,PoemLine,chuchu,score,PoemCount,PoemLines"},
             {"tBadSound", "reading,word,category,gloss"},
             {"TXing", "word,xing,Dao,strokes,wuxing,xiong"},
