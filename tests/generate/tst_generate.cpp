@@ -155,6 +155,8 @@ private slots:
         QTest::newRow("a wildcard is no character") << "%" << "" << "“%”不是汉字";
         QTest::newRow("empty") << " \t" << "" << "还没有姓";
         QTest::newRow("three characters") << "张李鑫" << "" << "有 3 个字";
+        QTest::newRow("outside the basic plane: one character, named whole") << "𫖮张" << "" << "字典里没有“𫖮”";
+        QTest::newRow("three with one outside the basic plane") << "𫖮张李" << "" << "有 3 个字";
     }
     void surnameRule()
     {
