@@ -7,7 +7,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "generate/poetry.h"
-#include "generate/surnameprofile.h"
+#include "generate/surname.h"
 #include "namecheck.h"
 #include "namelist.h"
 #include "poemsection.h"
@@ -160,14 +160,22 @@ void NameAnalysis::updateRow()
     // Shown on the page rather than in a box: this runs at every step
     // through the list.
     try {
+        // The same rule as the runs: a surname they would refuse is not
+        // scored here either, and the page says why in their words.
+        const generate::SurnameCheck surname = generate::checkSurname(db_, boxes_.currentChoice().surname);
+        if (!surname.problem.isEmpty()) {
+            page_.clearScore();
+            page_.showMessage(surname.problem);
+            return;
+        }
         const QString given = names_.text(db::names::col::Name);
         if (!wugeTables_)
             wugeTables_ = analysis::WuGeTables::load(db_);
         const analysis::WuGeOutcome outcome =
-            analysis::analyseName(boxes_.currentChoice().surname, given, namingStrokes_, *wugeTables_);
+            analysis::analyseName(surname.surname, given, namingStrokes_, *wugeTables_);
         if (outcome.analysis)
-            page_.showAnalysis(*outcome.analysis,
-                               scoreSection(*outcome.analysis) + poemSection() + chosenElementsSection());
+            page_.showAnalysis(*outcome.analysis, scoreSection(*outcome.analysis, surname.surname) + poemSection()
+                                                      + chosenElementsSection());
         else
             page_.showMessage(outcome.problem);
     } catch (const std::exception& e) {
@@ -178,13 +186,12 @@ void NameAnalysis::updateRow()
 // The score of the current name with the surname in the box, with the 五格
 // classes the page shows above it, the sex the boxes "去男"/"去女" give now
 // and the elements chosen from the birth time, as a run would weigh them.
-QString NameAnalysis::scoreSection(const analysis::WuGeAnalysis& a)
+QString NameAnalysis::scoreSection(const analysis::WuGeAnalysis& a, const QString& typed)
 {
     try {
         if (!badSounds_)
             badSounds_ = std::make_unique<analysis::BadSounds>(analysis::BadSounds::load(db_));
         const RunChoice choice = boxes_.currentChoice();
-        const QString typed = choice.surname.trimmed();
         const QList<analysis::CharInfo> surname = typed == profile_.Word
             ? analysis::lookUpName(db_, profile_.Word, profile_.PY)
             : analysis::lookUpMainReadings(db_, typed);

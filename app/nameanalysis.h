@@ -77,7 +77,7 @@ private:
     void updateRow();
     bool inFront() const;
     void update();
-    QString scoreSection(const analysis::WuGeAnalysis& a);
+    QString scoreSection(const analysis::WuGeAnalysis& a, const QString& surname);
     QString poemSection();
     QString chosenElementsSection() const;
 

@@ -102,13 +102,14 @@ bool Runs::BeginRun(const RunChoice& choice, generate::LookUpVariant variant)
         != MessageBox::Answer::Yes)
         return false;
     window_.enableRunButtons(false);
-    if (choice.surname.isEmpty()) {
-        MessageBox::information(window_.boxParent(), QStringLiteral("请输入姓"));
+    const generate::SurnameCheck surname = generate::checkSurname(db_, choice.surname);
+    if (!surname.problem.isEmpty()) {
+        MessageBox::information(window_.boxParent(), surname.problem);
         window_.enableRunButtons(true);
         return false;
     }
     list_.setShown(false);
-    profile_ = generate::lookUpSurname(list_.cursor(), choice.surname, variant);
+    profile_ = generate::lookUpSurname(list_.cursor(), surname.surname, variant);
     window_.showSurname(profile_);
     generate::storeSurnameProfile(db_, profile_);
     return true;
@@ -211,9 +212,8 @@ void Runs::runPoems(const RunChoice& choice, PoetryBooks& books)
             request.characters = fixed.isSet() ? 2 : choice.characters;
             request.fixed = fixed;
             request.filter = choice.filter();
-            // The score reads the surname the profile found; one the
-            // dictionary lacks counts with what is known of it.
-            request.surname = profile_.Word.isEmpty() ? text::trimBlanks(choice.surname) : profile_.Word;
+            // The surname was checked whole: the profile has every character.
+            request.surname = profile_.Word;
             request.surnamePinyin = profile_.PY;
             request.sex = choice.sex();
             request.unluckyLeftOut = choice.unluckyLeftOut();

@@ -1,5 +1,6 @@
 #include "surname.h"
 
+#include "db/database.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "text/characters.h"
@@ -76,6 +77,40 @@ SurnameProfile lookUpSurname(db::Query& q, const QString& typed, LookUpVariant v
         p.xiong += q.text(db::names::col::xiong);
     }
     return p;
+}
+
+SurnameCheck checkSurname(db::Database& db, const QString& typed)
+{
+    SurnameCheck out;
+    const QString text = text::trimBlanks(typed).trimmed();
+    if (text.isEmpty()) {
+        out.problem = QStringLiteral("“输入你姓：”里还没有姓，请先填上姓。");
+        return out;
+    }
+    const QStringList chars = text::characters(text);
+    if (chars.size() > 2) {
+        out.problem = QStringLiteral("姓是单姓或复姓（一两个字），“%1”有 %2 个字。请在“输入你姓：”里只填姓。")
+                          .arg(text::shortened(text, 12))
+                          .arg(chars.size());
+        return out;
+    }
+    for (const QString& c : chars) {
+        const QList<uint> points = c.toUcs4();
+        if (points.size() != 1 || QChar::script(points.first()) != QChar::Script_Han) {
+            out.problem = QStringLiteral("姓里的“%1”不是汉字（字母、数字和符号都不行），请在“输入你姓：”里填汉字的姓。")
+                              .arg(c);
+            return out;
+        }
+        // Bound, never part of the statement's text.
+        if (db.scalar(QStringLiteral("select count(*) from %1 where Word=?").arg(db::names::tWord), {c}).toInt() == 0) {
+            out.problem = QStringLiteral("字典里没有“%1”，算不出这个姓的读音、声调和笔画，名字也就无法评分。"
+                                         "请检查“输入你姓：”里的姓。")
+                              .arg(c);
+            return out;
+        }
+    }
+    out.surname = text;
+    return out;
 }
 
 void storeSurnameProfile(db::Database& db, const SurnameProfile& p)

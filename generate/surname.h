@@ -20,6 +20,19 @@ enum class LookUpVariant { TonePattern, AnyCombination };
 // the last look-up, with its filter switched off.
 SurnameProfile lookUpSurname(db::Query& q, const QString& typed, LookUpVariant variant);
 
+// The surname typed in "输入你姓：" as every run and the page read it: the
+// text without blanks at its ends, one character or two (a compound
+// surname), each a Chinese character the dictionary (tWord) has. The tone
+// runs, the poetry run and the page all go through this, so that a surname
+// the dictionary knows only in part is refused everywhere with the same
+// words instead of being scored three ways. `problem` is empty when the
+// surname is usable; then `surname` holds it.
+struct SurnameCheck {
+    QString surname;
+    QString problem;
+};
+SurnameCheck checkSurname(db::Database& db, const QString& typed);
+
 // Replaces the one row of TXing.
 void storeSurnameProfile(db::Database& db, const SurnameProfile& profile);
 

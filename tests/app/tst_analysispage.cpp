@@ -11,6 +11,7 @@
 #include "app/scorebars.h"
 #include "app/birthdialog.h"
 #include "app/spinedit.h"
+#include "generate/surname.h"
 #include "db/query.h"
 #include "list/namegrid.h"
 #include "list/names.h"
@@ -214,6 +215,8 @@ private slots:
         QTest::newRow("no surname") << "" << false << true << "“输入你姓：”里还没有姓";
         QTest::newRow("a Latin surname") << "Li" << false << true << "“L”不是汉字";
         QTest::newRow("a surname the dictionary lacks") << "赵" << false << true << "字典里没有“赵”";
+        QTest::newRow("a compound surname known in part") << "欧赵" << false << true << "字典里没有“赵”";
+        QTest::newRow("three characters") << "欧阳张" << false << true << "有 3 个字";
         QTest::newRow("a data file of the older program") << "张" << false << false << "旧版程序的文件";
     }
     void saysWhyThereIsNoAnalysis()
@@ -230,7 +233,12 @@ private slots:
         f->suiEdit1->setText(surname);
         f.showPage();
         QFETCH(QString, says);
-        QVERIFY2(f.settled().contains(says), qPrintable(f.page()));
+        const QString page = f.settled();
+        QVERIFY2(page.count(says) == 1, qPrintable(page));
+        // A surname the runs refuse is refused here in their words.
+        const QString refused = generate::checkSurname(f->adoConnData, surname).problem;
+        if (!emptyList && !refused.isEmpty())
+            QVERIFY2(page.contains(refused), qPrintable(page));
         QCOMPARE(MessageBox::takeShown().size(), 0);
     }
 

@@ -7,6 +7,7 @@
 #include "app/usersettings.h"
 #include "db/query.h"
 #include "generate/poetry.h"
+#include "generate/surname.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "support/windowfixture.h"
@@ -431,7 +432,7 @@ private slots:
         f->suiEdit1->clear();
         shown = f.run();
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[1].text, QStringLiteral("请输入姓"));
+        QCOMPARE(shown[1].text, generate::checkSurname(f->adoConnData, QString()).problem);
         QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select Name from tName")), QStringList{"旧名"});
         QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled() && f->poetryButton->isEnabled());
         QVERIFY(f->DataSource1->isEnabled());

@@ -99,7 +99,6 @@ private slots:
         QTest::newRow("alone") << "𫖮" << "𫖮|yǐ|3|15";
         QTest::newRow("first of two") << "𫖮张" << "𫖮张|yǐzhāng|31|22";
         QTest::newRow("second of two") << "张𫖮" << "张𫖮|zhāngyǐ|13|22";
-        QTest::newRow("first two of three") << "𫖮张李" << "𫖮张|yǐzhāng|31|22";
     }
     void surnameOutsideTheBasicPlane()
     {

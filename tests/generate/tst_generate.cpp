@@ -141,6 +141,67 @@ private slots:
         QTEST(QStringList({p.Word, p.PY, p.YD, p.strokes, p.wuxing, p.xiong}).join(QLatin1Char('|')), "profile");
     }
 
+    // The one rule every run and the page read the surname box with.
+    void surnameRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("problem");   // a part of the message
+        QTest::newRow("known") << " 张 " << "张" << "";
+        QTest::newRow("compound, both known") << "张李" << "张李" << "";
+        QTest::newRow("unknown character") << "龙" << "" << "字典里没有“龙”";
+        QTest::newRow("partly known") << "张龙" << "" << "字典里没有“龙”";
+        QTest::newRow("Latin") << "Li" << "" << "“L”不是汉字";
+        QTest::newRow("a wildcard is no character") << "%" << "" << "“%”不是汉字";
+        QTest::newRow("empty") << " \t" << "" << "还没有姓";
+        QTest::newRow("three characters") << "张李鑫" << "" << "有 3 个字";
+        QTest::newRow("outside the basic plane: one character, named whole") << "𫖮张" << "" << "字典里没有“𫖮”";
+        QTest::newRow("three with one outside the basic plane") << "𫖮张李" << "" << "有 3 个字";
+    }
+    void surnameRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        fixtures::ProgramFolder folder;
+        db::Database d;
+        d.setPath(folder.dataFile());
+        const generate::SurnameCheck got = generate::checkSurname(d, typed);
+        QTEST(got.surname, "surname");
+        QVERIFY2(problem.isEmpty() ? got.problem.isEmpty() : got.problem.contains(problem), qPrintable(got.problem));
+    }
+
+    // After a run with 张, a surname the dictionary lacks, knows only in
+    // part or that is no Chinese starts no run: one message naming the
+    // character, and the names and the surname of the last run stay.
+    void unusableSurnameIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("unknown") << "龙" << "字典里没有“龙”";
+        QTest::newRow("partly known") << "张龙" << "字典里没有“龙”";
+        QTest::newRow("Latin") << "Li" << "“L”不是汉字";
+    }
+    void unusableSurnameIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        WindowFixture f;
+        f->suiEdit1->setText(QStringLiteral("张"));
+        f->suiButton1Click();
+        MessageBox::takeShown();
+        const QStringList names = fixtures::rows(f->adoConnData, QStringLiteral("select Name from tName order by Name"));
+        QVERIFY(!names.isEmpty());
+        f->suiEdit1->setText(typed);
+        f->suiButton1Click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.contains(problem), qPrintable(shown[1].text));
+        QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select Name from tName order by Name")), names);
+        QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select Word from TXing")), QStringList{QStringLiteral("张")});
+        QVERIFY2(f->Edit2->text().startsWith(QStringLiteral("zhāng")), qPrintable(f->Edit2->text()));
+        QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
+    }
+
     void profileIsStoredAndRestored()
     {
         WindowFixture f;
@@ -173,20 +234,6 @@ private slots:
         QCOMPARE(f->suiEdit1->text(), QString());
         QCOMPARE(f->Edit2->text(), QString());
         QVERIFY(MessageBox::takeShown().isEmpty());
-    }
-
-    void secondRunWithoutMatchClearsTheOldValues()
-    {
-        WindowFixture f;
-        f->suiEdit1->setText(QStringLiteral("张"));
-        f->suiButton1Click();
-        QVERIFY2(f->Edit2->text().startsWith(QStringLiteral("zhāng")), qPrintable(f->Edit2->text()));
-        f->suiEdit1->setText(QStringLiteral("龙"));
-        f->suiButton1Click();
-        // The first name's own values follow no surname's.
-        QCOMPARE(f->Edit2->text(), f->ADOQuery2->text(QStringLiteral("PY")));
-        QCOMPARE(f->Edit3->text(), f->ADOQuery2->text(QStringLiteral("YD")));
-        QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select * from TXing")), QStringList{QStringLiteral("|||||")});
     }
 
     // Whole runs through the window on the fixture dictionary.
@@ -606,7 +653,7 @@ private slots:
         f->suiButton1Click();
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[1].text, QStringLiteral("请输入姓"));
+        QCOMPARE(shown[1].text, generate::checkSurname(f->adoConnData, QString()).problem);
         QVERIFY(f->suiButton1->isEnabled() && f->suiButton4->isEnabled());
         QVERIFY(f->DataSource1->isEnabled());
         QCOMPARE(fixtures::rows(f->adoConnData, QStringLiteral("select Name from tName")), QStringList{QStringLiteral("旧名")});
