@@ -125,7 +125,8 @@ private slots:
     void initTestCase()
     {
         MessageBox::setTestMode(true);
-        data_ = std::make_unique<fixtures::BuiltDataFile>(QStringLiteral("nantang"), 40);
+        data_ = std::make_unique<fixtures::BuiltDataFile>();
+        data_->cutBook(QStringLiteral("nantang"), 40);
         builtData = data_.get();
     }
     void cleanupTestCase()

@@ -7,11 +7,15 @@
 
 namespace fixtures {
 
-BuiltDataFile::BuiltDataFile(const QString& book, int lines)
+BuiltDataFile::BuiltDataFile()
 {
     if (!QFile::copy(QStringLiteral(DICT_DATA_FILE), path())
         || !QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner))
         qFatal("cannot copy the data file the build made");
+}
+
+void BuiltDataFile::cutBook(const QString& book, int lines) const
+{
     db::Database d;
     d.setPath(path());
     d.open();

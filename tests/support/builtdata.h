@@ -7,17 +7,19 @@
 
 namespace fixtures {
 
-// A copy of the data file the build made, with one book cut to its first
-// poems (whole poems, until they hold at least `lines` lines) and every
-// other table as built. A run over the whole of 南唐二主词 makes about
-// 7,900 names, and a window test runs it a dozen times; a few dozen lines
-// make over a thousand names, as many as those tests need. Made once per
-// test program (in initTestCase), then copied for each case, which keeps
-// the cases apart.
+// A copy of the data file the build made, where a test may cut books short
+// and leave every other table as built. A run over the whole of 南唐二主词
+// makes about 7,900 names, and a window test runs it a dozen times; its
+// first forty lines make over a thousand, as many as those tests need.
+// Made once per test program (in initTestCase), then copied for each case,
+// which keeps the cases apart.
 class BuiltDataFile {
 public:
-    BuiltDataFile(const QString& book, int lines);
+    BuiltDataFile();
     QString path() const { return dir_.filePath(QStringLiteral("data.mdb")); }
+    // Keeps the book's first poems, whole, until they hold at least
+    // `lines` lines.
+    void cutBook(const QString& book, int lines) const;
     // Copies the file to `target`, writable by its owner; false when it
     // cannot.
     bool copyTo(const QString& target) const;
