@@ -38,6 +38,15 @@ void BuiltDataFile::cutBook(const QString& book, int lines) const
     d.close();
 }
 
+void BuiltDataFile::keepWords(const QString& condition) const
+{
+    db::Database d;
+    d.setPath(path());
+    d.open();
+    d.exec(QStringLiteral("delete from tWord where not (%1)").arg(condition));
+    d.close();
+}
+
 bool BuiltDataFile::copyTo(const QString& target) const
 {
     return QFile::copy(path(), target) && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);

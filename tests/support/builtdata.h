@@ -20,6 +20,9 @@ public:
     // Keeps the book's first poems, whole, until they hold at least
     // `lines` lines.
     void cutBook(const QString& book, int lines) const;
+    // Keeps the rows of tWord that meet `condition` (SQL of the test's own
+    // on tWord's columns) and drops the others.
+    void keepWords(const QString& condition) const;
     // Copies the file to `target`, writable by its owner; false when it
     // cannot.
     bool copyTo(const QString& target) const;
