@@ -40,8 +40,8 @@ namespace poetrywindow {
 const QStringList presetBooks{"shijing", "chuci", "tangshi300", "songci300"};
 
 // The built data file with 南唐二主词 cut short, made by initTestCase: a
-// run over the book makes some 1,500 names, which every case here needs
-// no more than.
+// run over the book makes under two thousand names, and no case here
+// needs more.
 const fixtures::BuiltDataFile* builtData = nullptr;
 
 // The window on a copy of that data file, with `ini` as jiaming.ini (none

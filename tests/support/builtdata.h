@@ -1,16 +1,17 @@
 #pragma once
 
-// The data file the build made, for the tests of the window that run over
-// its real characters and poems.
+// The data file the build made, for the tests that run over its real
+// characters and poems but need no more than part of them.
 #include <QString>
 #include <QTemporaryDir>
 
 namespace fixtures {
 
 // A copy of the data file the build made, where a test may cut books short
-// and leave every other table as built. A run over the whole of 南唐二主词
-// makes about 7,900 names, and a window test runs it a dozen times; its
-// first forty lines make over a thousand, as many as those tests need.
+// or keep some of the characters, every other table as built. A run over
+// the whole of 南唐二主词 makes about 7,900 names, and a window test runs it
+// a dozen times; its first forty lines make under two thousand, as many as
+// those tests need.
 // Made once per test program (in initTestCase), then copied for each case,
 // which keeps the cases apart.
 class BuiltDataFile {
