@@ -1,4 +1,5 @@
-// Names from poetry in the real window, on the built data file: the button
+// Names from poetry in the real window, on the built data file with
+// 南唐二主词 cut to its first forty lines or so: the button
 // and its menu of books, the choice kept in jiaming.ini, the whole run from
 // the button, what the grid, the details and the page "五格" show of a
 // name's source, the other features on these names, stopping and failing.
@@ -10,8 +11,8 @@
 #include "generate/surname.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
+#include "support/builtdata.h"
 #include "support/testmain.h"
-#include "support/testpaths.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
@@ -39,17 +40,20 @@ namespace poetrywindow {
 
 const QStringList presetBooks{"shijing", "chuci", "tangshi300", "songci300"};
 
-// The window on a copy of the built data file, with `ini` as jiaming.ini
-// (none when empty) and 张 typed as the surname. 南唐二主词 is a small
-// book: a run over it takes a moment.
+// The built data file with 南唐二主词 cut short, made by initTestCase: a
+// run over the book makes under two thousand names, and no case here
+// needs more.
+const fixtures::BuiltDataFile* builtData = nullptr;
+
+// The window on a copy of that data file, with `ini` as jiaming.ini (none
+// when empty) and 张 typed as the surname.
 struct PoetryWindow {
     fixtures::ProgramFolder folder{false};
     std::unique_ptr<app::TFName> window;
 
     explicit PoetryWindow(const QByteArray& ini = "; 自己写的注释\n[poetry]\nbooks = nantang\n")
     {
-        if (!QFile::copy(QStringLiteral(DICT_DATA_FILE), folder.dataFile())
-            || !QFile::setPermissions(folder.dataFile(), QFile::ReadOwner | QFile::WriteOwner))
+        if (!builtData->copyTo(folder.dataFile()))
             qFatal("cannot copy the data file");
         if (!ini.isEmpty() && !fixtures::writeAll(iniFile(), ini))
             qFatal("cannot write jiaming.ini");
@@ -113,8 +117,25 @@ using namespace poetrywindow;
 class PoetryWindowTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<fixtures::BuiltDataFile> data_;
+    // The names of a run with no exclusion box ticked, not even "去凶", made
+    // once for the rows of exclusionBoxes to compare with.
+    std::unique_ptr<PoetryWindow> unfiltered_;
+
 private slots:
-    void initTestCase() { MessageBox::setTestMode(true); }
+    void initTestCase()
+    {
+        MessageBox::setTestMode(true);
+        data_ = std::make_unique<fixtures::BuiltDataFile>();
+        data_->cutBook(QStringLiteral("nantang"), 40);
+        builtData = data_.get();
+    }
+    void cleanupTestCase()
+    {
+        unfiltered_.reset();
+        builtData = nullptr;
+        data_.reset();
+    }
     void init() { MessageBox::takeShown(); }
 
     // Beside the page tabs, where a run shows its progress.
@@ -254,12 +275,16 @@ private slots:
     {
         QFETCH(QString, box);
         QFETCH(QString, excluded);
+        if (!unfiltered_) {
+            unfiltered_ = std::make_unique<PoetryWindow>();
+            (*unfiltered_)->CheckBox2->setChecked(false);
+            unfiltered_->run();
+            QVERIFY(unfiltered_->count(QStringLiteral("where xiong <> 0")) > 0);
+        }
+        QVERIFY(unfiltered_->count(excluded) > 0);
+        const int all = unfiltered_->count();
         PoetryWindow f;
         f->CheckBox2->setChecked(false);
-        f.run();
-        QVERIFY(f.count(excluded) > 0);
-        QVERIFY(f.count(QStringLiteral("where xiong <> 0")) > 0);
-        const int all = f.count();
         f->findChild<QCheckBox*>(box)->setChecked(true);
         QCOMPARE(f.run().size(), 1);
         QCOMPARE(f.count(excluded), 0);
@@ -272,11 +297,14 @@ private slots:
     {
         PoetryWindow f;
         f.run();
-        // A name from more than one line.
-        const QString name = f->adoConnData
-                                 .scalar(QStringLiteral("select Name from tName where PoemCount > 1 "
-                                                        "order by Name limit 1"))
-                                 .toString();
+        // A name from more than one line, its characters apart in its line
+        // (side by side they are marked in one piece of text).
+        const QString name =
+            f->adoConnData
+                .scalar(QStringLiteral("select Name from tName n where PoemCount > 1 and "
+                                       "instr((select Text from tPoemLine l where l.ID = n.PoemLine), Name) = 0 "
+                                       "order by Name limit 1"))
+                .toString();
         QVERIFY(!name.isEmpty());
         f.moveTo(name);
         const QStringList source = fixtures::rows(
@@ -377,6 +405,10 @@ private slots:
         QCOMPARE(f.run().size(), 1);
         QVERIFY(checked);
 
+        // A run of "生成名子" of one-character names: it waits as one of two
+        // would, and takes a moment where one over every pair of the
+        // dictionary's characters takes most of a minute.
+        f->suiSpinEdit1->setValue(1);
         checked = false;
         QTimer::singleShot(0, f.window.get(), [&] {
             QVERIFY(!f->poetryButton->isEnabled());

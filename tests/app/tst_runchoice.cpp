@@ -9,6 +9,7 @@
 #include "app/spinedit.h"
 #include "app/usersettings.h"
 #include "db/query.h"
+#include "support/builtdata.h"
 #include "support/testmain.h"
 #include "support/testpaths.h"
 #include "support/windowfixture.h"
@@ -47,10 +48,12 @@ struct ChoiceWindow {
     }
 };
 
+// A program folder with a copy of `data` (the built data file unless
+// named).
 struct Folder : fixtures::ProgramFolder {
-    Folder() : ProgramFolder(false)
+    explicit Folder(const QString& data = QStringLiteral(DICT_DATA_FILE)) : ProgramFolder(false)
     {
-        if (!QFile::copy(QStringLiteral(DICT_DATA_FILE), dataFile())
+        if (!QFile::copy(data, dataFile())
             || !QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner))
             qFatal("cannot copy the data file");
         if (!fixtures::writeAll(path() + QStringLiteral("/jiaming.ini"), "[poetry]\nbooks = nantang\n"))
@@ -124,8 +127,19 @@ using namespace runchoice;
 class RunChoiceTest : public QObject {
     Q_OBJECT
 
+    // The built data file with the common characters alone (level 1, half
+    // the dictionary): with the character fixed in the second place a run
+    // takes a statement for every first character the boxes leave.
+    std::unique_ptr<fixtures::BuiltDataFile> common_;
+
 private slots:
-    void initTestCase() { MessageBox::setTestMode(true); }
+    void initTestCase()
+    {
+        MessageBox::setTestMode(true);
+        common_ = std::make_unique<fixtures::BuiltDataFile>();
+        common_->keepWords(QStringLiteral("level = 1"));
+    }
+    void cleanupTestCase() { common_.reset(); }
     void init() { MessageBox::takeShown(); }
 
     // Every name of each run is two characters with 春 in its place, also
@@ -146,7 +160,7 @@ private slots:
     {
         QFETCH(int, run);
         QFETCH(int, place);
-        Folder folder;
+        Folder folder(common_->path());
         ChoiceWindow w(folder);
         w->suiSpinEdit1->setValue(1);
         (place == 0 ? w->suiComboBox1 : w->suiComboBox2)->setEditText(QStringLiteral("？"));

@@ -10,6 +10,7 @@
 #include "support/testmain.h"
 
 #include "db/database.h"
+#include "support/builtdata.h"
 #include "tests/support/poetrycorpus.h"
 #include "support/testpaths.h"
 
@@ -113,6 +114,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     db::Database db_;
+    std::unique_ptr<fixtures::BuiltDataFile> built_;
     generate::PoetryOutcome run(const QStringList& books, int characters, const QString& filter = QString(),
                                 FakePoetryView* view = nullptr);
 };
@@ -128,6 +130,13 @@ void TestPoetryRun::initTestCase()
     dict::importPoetry(db_, {corpus.folder(), QStringLiteral(JIAMING_OPENCC_DIR)});
     // Two characters of the second level for "去生僻".
     db_.exec(QStringLiteral("update tWord set level = case when Word in ('婷', '悠') then 2 else 1 end"));
+
+    // The built data file with the books of scoreOfTheModel cut short: each
+    // still gives over a thousand names, a quarter of what it gives whole.
+    built_ = std::make_unique<fixtures::BuiltDataFile>();
+    built_->cutBook(QStringLiteral("nantang"), 40);
+    built_->cutBook(QStringLiteral("caocao"), 60);
+    built_->cutBook(QStringLiteral("shijing"), 1000);
 }
 
 generate::PoetryOutcome TestPoetryRun::run(const QStringList& books, int characters, const QString& filter,
@@ -491,7 +500,8 @@ void TestPoetryRun::builtDataFile()
 }
 
 // Every name's score is the model's, with the classes of the page "五格":
-// single and compound surnames, one and two characters, either sex.
+// single and compound surnames, one and two characters, either sex. On
+// the built data file, its books cut short.
 void TestPoetryRun::scoreOfTheModel_data()
 {
     QTest::addColumn<QString>("surname");
@@ -513,7 +523,7 @@ void TestPoetryRun::scoreOfTheModel()
     QFETCH(int, sex);
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("data.mdb"));
-    QVERIFY(QFile::copy(QStringLiteral(DICT_DATA_FILE), copy));
+    QVERIFY(built_->copyTo(copy));
     db::Database d;
     d.setPath(copy);
     FakePoetryView view;

@@ -225,9 +225,12 @@ private slots:
         BrowserRecorder recorder;
         for (const QString& scheme : schemes)
             QDesktopServices::setUrlHandler(scheme, &recorder, "open");
-        server->setPage("/link", QStringLiteral("<html><body style='margin:0'><a %1 href='%2' "
+        // Where the pane neither opens nor says anything, the page notes the
+        // click in its title, so that the test knows the click was taken.
+        server->setPage("/link", QStringLiteral("<html><body style='margin:0'><a %1 href='%2' %3"
                                                 "style='display:block;height:200px'>open</a></body></html>")
-                                     .arg(newWindow ? QStringLiteral("target=_blank") : QString(), href)
+                                     .arg(newWindow ? QStringLiteral("target=_blank") : QString(), href,
+                                          opened || said ? QString() : QStringLiteral("onclick=\"document.title='clicked'\" "))
                                      .toUtf8());
         BrowserPane pane;
         QSignalSpy refused(&pane, &BrowserPane::linkRefused);
@@ -248,8 +251,10 @@ private slots:
             QTest::qWait(300);
             QCOMPARE(recorder.opened, QList<QUrl>());
         } else {
-            clickTheLinkUntil(pane, [] { return false; }, 3);
+            QVERIFY(clickTheLinkUntil(pane, [&] { return pane.view()->title() == QLatin1String("clicked"); }));
+            QTest::qWait(300);
             QCOMPARE(recorder.opened, QList<QUrl>());
+            QVERIFY(!pane.refusalNotice()->isVisible());
         }
         QCOMPARE(pane.view()->url(), at("/link"));
         // The next page takes the word away.

@@ -1,0 +1,55 @@
+#include "builtdata.h"
+
+#include "db/database.h"
+#include "support/testpaths.h"
+
+#include <QFile>
+
+namespace fixtures {
+
+BuiltDataFile::BuiltDataFile()
+{
+    if (!QFile::copy(QStringLiteral(DICT_DATA_FILE), path())
+        || !QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner))
+        qFatal("cannot copy the data file the build made");
+}
+
+void BuiltDataFile::cutBook(const QString& book, int lines) const
+{
+    db::Database d;
+    d.setPath(path());
+    d.open();
+    // The last poem kept: the first whose lines, with those of the poems
+    // before it, reach `lines`.
+    const QVariant last = d.scalar(
+        QStringLiteral("select ID from (select p.ID, sum((select count(*) from tPoemLine l where l.Poem = p.ID)) "
+                       "over (order by p.ID) as upTo from tPoem p where p.Book = ?) where upTo >= ? order by ID limit 1"),
+        {book, lines});
+    if (last.isNull())
+        qFatal("the book %s has fewer than %d lines", qPrintable(book), lines);
+    const QVariantList cut{book, last};
+    d.exec(QStringLiteral("begin"));
+    d.exec(QStringLiteral("delete from tPoemChar where Line in (select l.ID from tPoemLine l join tPoem p on p.ID = l.Poem "
+                          "where p.Book = ? and p.ID > ?)"),
+           cut);
+    d.exec(QStringLiteral("delete from tPoemLine where Poem in (select ID from tPoem where Book = ? and ID > ?)"), cut);
+    d.exec(QStringLiteral("delete from tPoem where Book = ? and ID > ?"), cut);
+    d.exec(QStringLiteral("commit"));
+    d.close();
+}
+
+void BuiltDataFile::keepWords(const QString& condition) const
+{
+    db::Database d;
+    d.setPath(path());
+    d.open();
+    d.exec(QStringLiteral("delete from tWord where not (%1)").arg(condition));
+    d.close();
+}
+
+bool BuiltDataFile::copyTo(const QString& target) const
+{
+    return QFile::copy(path(), target) && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace fixtures
