@@ -20,12 +20,12 @@
 namespace {
 const QString appId = QStringLiteral(JIAMING_APP_ID);
 
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     QString output;
 };
 
-Run run(const QString& program, const QStringList& arguments)
+ProgramRun run(const QString& program, const QStringList& arguments)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -75,7 +75,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         prefix = dir.path() + QStringLiteral("/usr");
-        const Run r = run(QStringLiteral(CMAKE_COMMAND),
+        const ProgramRun r = run(QStringLiteral(CMAKE_COMMAND),
                           {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix});
         QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     }
@@ -119,7 +119,7 @@ private slots:
     {
         const QString validate = tool(QStringLiteral("desktop-file-validate"));
         QVERIFY(!validate.isEmpty());
-        const Run r = run(validate, {desktopFile()});
+        const ProgramRun r = run(validate, {desktopFile()});
         QVERIFY2(r.exitCode == 0 && r.output.trimmed().isEmpty(), qPrintable(r.output));
     }
 
@@ -127,7 +127,7 @@ private slots:
     {
         const QString appstreamcli = tool(QStringLiteral("appstreamcli"));
         QVERIFY(!appstreamcli.isEmpty());
-        const Run r = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
+        const ProgramRun r = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
                                          installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId))});
         QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     }
