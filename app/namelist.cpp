@@ -113,30 +113,24 @@ bool NameList::runLong(const QString& doing, const std::function<void()>& work)
 
 void NameList::search(const QString& text)
 {
-    const Opened before = opened_;
-    const QString beforeWith = openedWith_;
-    opened_ = Opened::Search;
-    openedWith_ = text;
     const list::ListStatement statement = list::searchStatement(text);
-    if (!runLong(QStringLiteral("查询"), [&] { list::openList(list_, statement); })) {
-        opened_ = before;
-        openedWith_ = beforeWith;
-    }
+    runLong(QStringLiteral("查询"), [&] {
+        list::openList(list_, statement);
+        opened_ = Opened::Search;
+        openedWith_ = text;
+    });
 }
 
 void NameList::sort(list::SortItem item, const QString& searchBoxText)
 {
     // The sort treats the hint like an empty box: the whole list.
     const bool kept = !searchBoxText.isEmpty() && searchBoxText != list::searchHint;
-    const Opened before = opened_;
-    const QString beforeWith = openedWith_;
-    opened_ = kept ? Opened::Sort : Opened::Whole;
-    openedWith_ = kept ? searchBoxText : QString();
     const list::ListStatement statement = list::sortStatement(item, searchBoxText);
-    if (!runLong(QStringLiteral("排序"), [&] { list::openList(list_, statement); })) {
-        opened_ = before;
-        openedWith_ = beforeWith;
-    }
+    runLong(QStringLiteral("排序"), [&] {
+        list::openList(list_, statement);
+        opened_ = kept ? Opened::Sort : Opened::Whole;
+        openedWith_ = kept ? searchBoxText : QString();
+    });
 }
 
 // Switching the filter off, or a click on an exclusion box while "选中" is
