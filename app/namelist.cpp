@@ -65,6 +65,7 @@ void NameList::reopenAfterRun(bool markedOnly)
 // connection is told that it is busy.
 bool NameList::runLong(const QString& doing, const std::function<void()>& work)
 {
+    list::endJump(list_);
     busy_ = true;
     stopRequested_ = false;
     stopped_.clear();
