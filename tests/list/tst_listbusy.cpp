@@ -4,6 +4,7 @@
 // as it was. The statement is made slow by a LIKE of the test's own that
 // waits at a gate: the gate opens from a timer of the window's event loop,
 // so an action that blocked the loop would wait there (20 s) and fail.
+#include "app/analysispage.h"
 #include "db/query.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
@@ -105,6 +106,7 @@ struct Meanwhile {
     int gridRows = -1;
     QStringList enabled;   // of what must wait
     bool stopEnabled = false;
+    QString page;   // 五格, brought to the front meanwhile
 };
 
 } // namespace
@@ -157,6 +159,8 @@ private slots:
                 if (a->isEnabled())
                     m.enabled << a->text();
             m.stopEnabled = f->suiButton3->isEnabled();
+            f->suiPageControl1->setCurrentWidget(f->suiTabSheet8);
+            m.page = f->analysisPage->text();
             if (then == QLatin1String("button"))
                 QTest::mouseClick(f->suiButton3, Qt::LeftButton);
             else if (then == QLatin1String("esc"))
@@ -175,6 +179,7 @@ private slots:
         QCOMPARE(m.gridRows, 0);   // detached while the engine reads
         QCOMPARE(m.enabled, QStringList());
         QVERIFY(m.stopEnabled);
+        QVERIFY2(m.page.contains(QStringLiteral("正在查询或排序名单")), qPrintable(m.page));
         QVERIFY(MessageBox::takeShown().isEmpty());
 
         if (then == QLatin1String("close")) {
@@ -188,6 +193,11 @@ private slots:
             QVERIFY2(ownEnabled(w), qPrintable(w->objectName()));
         QVERIFY(f->N1->isEnabled() && f->N8->isEnabled());
         QCOMPARE(f->suiDBGrid1->model()->rowCount(), f->ADOQuery2->recordCount());
+        // The page "五格" is worked out again (this small dictionary has no
+        // 五格 tables: it says so).
+        QTRY_VERIFY2(!f->analysisPage->text().contains(QStringLiteral("正在查询或排序名单")),
+                     qPrintable(f->analysisPage->text()));
+        f->suiPageControl1->setCurrentWidget(f->suiTabSheet2);
         if (then.isEmpty()) {
             QVERIFY(f.shown().size() < 3000);
             QVERIFY(f.shown().contains(QStringLiteral("ming1200")));
