@@ -152,6 +152,11 @@ void NameAnalysis::updateRow()
         page_.showMessage(QStringLiteral("正在生成名字。生成结束后，这里显示当前名字的五格和三才。"));
         return;
     }
+    // The list is being read beside the window; its end shows the name.
+    if (names_.isBusy()) {
+        page_.showMessage(QStringLiteral("正在查询或排序名单。完成后，这里显示当前名字的五格和三才。"));
+        return;
+    }
     if (!names_.hasNames()) {
         page_.showMessage(QStringLiteral("名单里没有当前的名字。生成名字以后，在“名子”页点一个名字，"
                                          "这里就显示它和“输入你姓：”里的姓合起来的五格和三才。"));

@@ -128,7 +128,7 @@ bool Runs::readFixedCharacter(const RunChoice& choice, generate::FixedCharacter&
 
 void Runs::runGeneration(const RunChoice& choice, bool anyCombination)
 {
-    if (running_ || !databaseUsable())
+    if (running_ || list_.isBusy() || !databaseUsable())
         return;
     generate::RunRequest request;
     // Bad input is reported before anything changes: the fixed character,
@@ -183,7 +183,7 @@ void Runs::runGeneration(const RunChoice& choice, bool anyCombination)
 // one there is nothing to ask about.
 void Runs::runPoems(const RunChoice& choice, PoetryBooks& books)
 {
-    if (running_ || !databaseUsable())
+    if (running_ || list_.isBusy() || !databaseUsable())
         return;
     const QList<generate::PoetryBook> inFile = generate::poetryBooks(db_);
     if (inFile.isEmpty()) {

@@ -24,6 +24,7 @@
 #include "webcommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -228,8 +230,9 @@ void TFName::LoadLastSurname()
 
 void TFName::closeEvent(QCloseEvent* e)
 {
-    // A run stops at its next row and closes the window when it has ended.
-    if (runs_->isRunning()) {
+    // A run stops at its next row, and a search or a sort at once; either
+    // closes the window when it has ended.
+    if (isRunning()) {
         runs_->requestStop();
         closePending_ = true;
         e->ignore();
@@ -264,7 +267,7 @@ bool TFName::FormClose()
             adoConnData.close();
             return;
         }
-        db::emptyNameList(adoConnData);
+        names_->emptyAtClose();
         adoConnData.close();
         db::compactDataFile(dataFile);
     });
@@ -273,7 +276,7 @@ bool TFName::FormClose()
 
 // ------------------------------------------- what the concerns need of it
 
-bool TFName::isRunning() const { return runs_->isRunning(); }
+bool TFName::isRunning() const { return runs_->isRunning() || names_->isBusy(); }
 
 bool TFName::hasCurrentRow() const { return names_->hasCurrentRow(); }
 
@@ -324,6 +327,35 @@ void TFName::setRunning(bool running)
     analysis_->setRunning(running);
     selected_->setRunning(running);
 }
+
+// During a search, a sort or "选中" the window paints and takes the stop:
+// what would start another action or scan the list waits, and so do the
+// runs and the imports, which need the connection the action holds.
+void TFName::setListBusy(bool busy)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{suiButton1, suiButton4, poetryButton, suiButton2, CheckBox1,
+                                                      Button2, Button3, Button4, Button5, Button6})
+        w->setEnabled(!busy);
+    for (QAction* a : {N1, N2, N3, N4, N5, N6, N8})
+        a->setEnabled(!busy);
+    stopKey_->setEnabled(busy);
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    // A stopped "选中" leaves the list as it was, and so the box.
+    CheckBox1->setChecked(ADOQuery2->isFiltered());
+    showCurrentRow();
+    showListStatus();
+    // What read the connection while it was busy is worked out again.
+    analysis_->rowChanged();
+    selected_->contextChanged();
+    if (closePending_)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TFName::showListWork(const QString& line) { listStatus->setText(line); }
 
 void TFName::showProgressBar(bool shown) { runProgress->setVisible(shown); }
 

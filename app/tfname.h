@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/namelist.h"
 #include "app/paths.h"
 #include "app/runs.h"
 #include "analysis/elements.h"
@@ -22,6 +23,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -68,15 +70,18 @@ class WebCommands;
 //   NameAnalysis   the page "五格" (nameanalysis.h)
 //   BirthChoice    生辰分字 and the element boxes it sets (birthchoice.h)
 //   ImportPage     the import tools of the page "测试" (importpage.h)
-// The window gives them what they need of it through RunWindow (the runs)
-// and list::DetailsView (the details of a name).
-class TFName : public QWidget, private RunWindow, private list::DetailsView {
+// The window gives them what they need of it through RunWindow (the runs),
+// ListWork (a search, a sort, "选中") and list::DetailsView (the details of
+// a name).
+class TFName : public QWidget, private RunWindow, private ListWork, private list::DetailsView {
     Q_OBJECT
 public:
     explicit TFName(const AppPaths& paths, QWidget* parent = nullptr);
     ~TFName() override;
 
     const AppPaths& paths() const { return paths_; }
+    // A run, or a search, a sort or "选中" (NameList::isBusy): what would
+    // scan the list or write into the data file waits.
     bool isRunning() const;
     // The list has a current row for the handlers that act on one: it is
     // open, not past its end, and shown in the grid (see NameList).
@@ -305,6 +310,8 @@ private:
     void showProgress(const QString& character, int done, int total, qint64 names) override;
     void runEnded() override;
     QString surnameText() const override;
+    void setListBusy(bool busy) override;
+    void showListWork(const QString& line) override;
     void setBox(Box box, const QString& text) override;
     void clearRemarks() override;
     void addRemark(const QString& line) override;
@@ -317,7 +324,8 @@ private:
 
     AppPaths paths_;
     bool shown_ = false;
-    bool closePending_ = false;   // the window was closed during a run
+    bool closePending_ = false;   // the window was closed during a run or a list action
+    QShortcut* stopKey_ = nullptr;   // Esc: stops a list action
     bool detailsOfARow_ = false;  // the details boxes show a row of the list
     // The program's folder cannot be written and the user's own files are
     // used for the first time: said once, at show.

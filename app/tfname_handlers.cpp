@@ -69,26 +69,15 @@ void TFName::suiButton3Click() { runs_->requestStop(); }
 
 // ------------------------------------------------------------ the list
 
-// During a run these do nothing: the run reopens the list at its end.
+// During a run these do nothing: the run reopens the list at its end. On
+// tens of millions of names they take seconds: the window goes on painting,
+// the line under the grid says what it does, and "中断" stops it
+// (NameList).
 void TFName::suiButton2Click()
 {
     if (isRunning())
         return;
-    suiButton2->setEnabled(false);
-    // On tens of millions of names this takes seconds: the line under the
-    // grid says what the window is doing until it is done.
-    listStatus->setText(QStringLiteral("正在查询……"));
-    listStatus->repaint();
-    WaitCursor busy;
-    guarded([this] {
-        try {
-            names_->search(Edit4->text());
-        } catch (...) {
-            suiButton2->setEnabled(true);
-            throw;
-        }
-        suiButton2->setEnabled(true);
-    });
+    guarded([this] { names_->search(Edit4->text()); });
 }
 
 namespace {
@@ -96,9 +85,6 @@ void sortList(TFName& w, NameList& names, list::SortItem item)
 {
     if (w.isRunning())
         return;
-    w.listStatus->setText(QStringLiteral("正在排序……"));
-    w.listStatus->repaint();
-    WaitCursor busy;
     w.guarded([&] { names.sort(item, w.Edit4->text()); });
 }
 }

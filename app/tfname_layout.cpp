@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -354,7 +355,8 @@ void TFName::makeConcerns()
 {
     web_ = std::make_unique<WebCommands>(paths_.settingsFile(),
                                          WebPanes{WebBrowser1, yahoo, baidu, google, WebBrowser3}, this);
-    names_ = std::make_unique<NameList>(adoConnData, *ADOQuery2, *ADOQuery3, *ADOQuery4, *DataSource1, profile);
+    names_ = std::make_unique<NameList>(adoConnData, *ADOQuery2, *ADOQuery3, *ADOQuery4, *DataSource1, profile,
+                                        StopRequested, static_cast<ListWork&>(*this));
     selected_ = std::make_unique<SelectedNames>(
         paths_.selectedNamesFile(), *Memo2, *names_, *web_, adoConnData, static_cast<const ChoiceSource&>(*this),
         ShortlistControls{selectedTable, exportButton, printButton, suiPageControl1, suiTabSheet7}, this);
@@ -372,6 +374,11 @@ void TFName::connectHandlers()
     connect(suiButton1, &QPushButton::clicked, this, &TFName::suiButton1Click);
     connect(suiButton4, &QPushButton::clicked, this, &TFName::suiButton4Click);
     connect(suiButton3, &QPushButton::clicked, this, &TFName::suiButton3Click);
+    // Esc stops a search or a sort as "中断" does, from wherever the focus is.
+    stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopKey_->setContext(Qt::WindowShortcut);
+    stopKey_->setEnabled(false);
+    connect(stopKey_, &QShortcut::activated, this, &TFName::suiButton3Click);
     connect(suiButton2, &QPushButton::clicked, this, &TFName::suiButton2Click);
     connect(suiButton5, &QPushButton::clicked, this, &TFName::suiButton5Click);
     connect(suiButton6, &QPushButton::clicked, this, &TFName::suiButton6Click);

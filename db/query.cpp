@@ -344,21 +344,93 @@ static bool hasRowIds(Database& db, const QString& table)
 void Query::open()
 {
     close();
+    std::vector<uint32_t> kept;
     try {
-        // Reading and sorting millions of row identities goes beside the
-        // window under a ProgressScope; the signals below stay here.
-        db().runInScope([this] { openRows(); }, true);
+        // Reading and sorting millions of row identities, and the filter,
+        // go beside the window under a ProgressScope; the signals below
+        // stay here.
+        db().runInScope(
+            [&] {
+                openRows();
+                if (filtered_)
+                    kept = filteredPositions();
+            },
+            true);
     } catch (...) {
         close();
         throw;
     }
     open_ = true;
-    if (filtered_)
-        applyFilter();
+    filterActive_ = filtered_;
+    filteredPos_.swap(kept);
     positionFirst();
     emit reopened();
     if (recordCount() > 0)
         emit afterScroll();
+}
+
+struct Query::Rows {
+    QString sql;
+    QVariantList params;
+    bool open = false;
+    bool eof = true;
+    bool bof = true;
+    int cur = 0;
+    QString table;
+    QStringList fields;
+    QHash<QString, int> fieldIndex;
+    RowIds ids;
+    bool filterActive = false;
+    std::vector<uint32_t> filteredPos;
+    std::vector<std::vector<QVariant>> keptRows;
+    std::unique_ptr<Statement> rowStmt;
+    std::unordered_map<qint64, std::vector<QVariant>> cache;
+};
+
+void Query::swapRows(Rows& r)
+{
+    using std::swap;
+    swap(sql_, r.sql);
+    swap(params_, r.params);
+    swap(open_, r.open);
+    swap(eof_, r.eof);
+    swap(bof_, r.bof);
+    swap(cur_, r.cur);
+    swap(table_, r.table);
+    swap(fields_, r.fields);
+    swap(fieldIndex_, r.fieldIndex);
+    swap(ids_, r.ids);
+    swap(filterActive_, r.filterActive);
+    swap(filteredPos_, r.filteredPos);
+    swap(keptRows_, r.keptRows);
+    swap(rowStmt_, r.rowStmt);
+    swap(cache_, r.cache);
+}
+
+void Query::openInstead(const QString& sql, const QVariantList& params)
+{
+    // The rows shown wait aside, so that a stop brings them back at once
+    // rather than reading them again: that would take as long as what was
+    // stopped. They hold their memory until the new rows are read.
+    Rows before;
+    swapRows(before);
+    sql_ = sql;
+    params_ = params;
+    try {
+        open();
+    } catch (const Error& e) {
+        if (e.code() == ErrorCode::Interrupted) {
+            swapRows(before);
+            throw;
+        }
+        if (before.open)
+            emit reopened();   // closed: the rows shown before are gone
+        throw;
+    } catch (...) {
+        if (before.open)
+            emit reopened();
+        throw;
+    }
 }
 
 void Query::openRows()
@@ -599,36 +671,52 @@ void Query::post(const QString& field, const QVariant& value)
     emit rowChanged(cur_);
 }
 
-void Query::applyFilter()
+std::vector<uint32_t> Query::filteredPositions() const
 {
-    filterActive_ = false;
-    std::vector<uint32_t>().swap(filteredPos_);
-    if (!filtered_ || !open_)
-        return;
     if (table_.isEmpty())
         throw Error(QStringLiteral("这个查询的结果不能筛选。"));
     std::unordered_set<qint64> keep;
     Statement st = db().prepare(QStringLiteral("select rowid from %1 where (%2)").arg(table_, filterText_));
     while (st.step())
         keep.insert(st.int64(0));
+    std::vector<uint32_t> kept;
     for (size_t i = 0; i < ids_.size(); ++i) {
         if (keep.count(ids_[i]))
-            filteredPos_.push_back(uint32_t(i));
+            kept.push_back(uint32_t(i));
     }
-    filterActive_ = true;
+    return kept;
+}
+
+void Query::applyFilter(bool on)
+{
+    // Worked out before anything changes, so that a stop leaves the rows
+    // as they were.
+    std::vector<uint32_t> kept;
+    if (on)
+        db().runInScope([&] { kept = filteredPositions(); }, true);
+    filtered_ = on;
+    filterActive_ = on;
+    filteredPos_.swap(kept);
+    positionFirst();
+    emit reopened();
+    emit afterScroll();
 }
 
 void Query::setFiltered(bool on)
 {
     if (on == filtered_)
         return;
-    filtered_ = on;
-    if (!open_)
+    if (!open_) {
+        filtered_ = on;
         return;
-    applyFilter();
-    positionFirst();
-    emit reopened();
-    emit afterScroll();
+    }
+    applyFilter(on);
+}
+
+void Query::refilter()
+{
+    if (filtered_ && open_)
+        applyFilter(true);
 }
 
 size_t Query::memoryBytes() const

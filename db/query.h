@@ -56,6 +56,12 @@ public:
     QVariantList params() const { return params_; }
 
     void open();
+    // Opens this statement in place of the rows shown. They stay, with the
+    // statement that gave them, while the new rows are read, and stay when
+    // the reading is stopped (ProgressScope::stop; the ErrorCode::Interrupted
+    // then leaves): the list is as it was. Any other failure leaves the
+    // cursor closed, as open() does.
+    void openInstead(const QString& sql, const QVariantList& params = {});
     void close();
     bool isOpen() const { return open_; }
 
@@ -89,8 +95,13 @@ public:
 
     void setFilterText(const QString& text) { filterText_ = text; }
     QString filterText() const { return filterText_; }
-    void setFiltered(bool on);   // a real switch puts the cursor on its first row
+    // A real switch puts the cursor on its first row. Switching it on reads
+    // the table; stopped, the filter stays off and the rows as they were.
+    void setFiltered(bool on);
     bool isFiltered() const { return filtered_; }
+    // The filter worked out again, as switching it off and on does: on the
+    // first row. Stopped, the rows filtered before stay.
+    void refilter();
 
     size_t memoryBytes() const;
 
@@ -104,8 +115,14 @@ private:
     void openRows();
     qint64 idAt(int row) const;
     const std::vector<QVariant>& rowValues(qint64 id) const;
-    void applyFilter();
+    // The places of the rows the filter keeps: reads the table.
+    std::vector<uint32_t> filteredPositions() const;
+    // Reads them beside the window (under a ProgressScope) and shows them.
+    void applyFilter(bool on);
     void positionFirst();
+    // What open() fills, swapped out while openInstead() reads a new result.
+    struct Rows;
+    void swapRows(Rows& rows);
 
     Database& db() const;
     Database* db_;   // cleared when the connection goes first

@@ -72,13 +72,17 @@ ListStatement sortStatement(SortItem item, const QString& searchBoxText)
 
 void openList(db::Query& list, const ListStatement& statement)
 {
-    list.close();
-    list.setSql(statement.sql, statement.params);
-    list.open();
+    list.openInstead(statement.sql, statement.params);
 }
 
 void setMarkedOnly(db::Query& list, bool ticked)
 {
+    // Off and on again gives the first row of the filter worked out anew;
+    // in one step, so that a stop leaves the filtered rows as they were.
+    if (ticked && list.isFiltered() && list.filterText() == QLatin1String("Flag=true")) {
+        list.refilter();
+        return;
+    }
     list.setFiltered(false);
     list.setFilterText(QStringLiteral("Flag=true"));
     if (ticked)

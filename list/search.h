@@ -39,13 +39,15 @@ ListStatement searchStatement(const QString& text);
 // column.
 ListStatement sortStatement(SortItem item, const QString& searchBoxText);
 
-// Closes the list, sets the statement and opens it. A statement that fails
-// leaves the list closed.
+// Sets the statement and opens it in place of the list. A statement that
+// fails leaves the list closed; one that is stopped (under a ProgressScope)
+// leaves the list as it was.
 void openList(db::Query& list, const ListStatement& statement);
 
 // The marked-only filter follows the "选中" box: switched off, given its
 // text, and switched on again while the box is ticked. A real switch puts
-// the list on its first row.
+// the list on its first row. Switching it on reads the table; stopped, the
+// list stays as it was.
 void setMarkedOnly(db::Query& list, bool ticked);
 
 } // namespace list

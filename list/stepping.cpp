@@ -136,4 +136,10 @@ void nextSound(db::Query& list, db::Query& lookup, int sliceMs)
 
 bool isJumping(const db::Query& list) { return jumpOf(list) != nullptr; }
 
+void endJump(db::Query& list)
+{
+    if (SoundJump* running = jumpOf(list))
+        running->end();
+}
+
 } // namespace list

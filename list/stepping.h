@@ -35,5 +35,8 @@ void nextSound(db::Query& list, db::Query& lookup, int sliceMs = 20);
 
 // Whether a jump of nextSound is still under way on the list.
 bool isJumping(const db::Query& list);
+// Ends a jump under way where it is (before a search or a sort reads the
+// list beside the window: the jump would read it meanwhile).
+void endJump(db::Query& list);
 
 } // namespace list

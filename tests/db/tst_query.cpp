@@ -227,6 +227,61 @@ private slots:
         QVERIFY(q.bof());
     }
 
+    // A reading stopped under a ProgressScope (a search, a sort, "选中"
+    // in the window) leaves the rows shown as they were, on their row,
+    // with their statement and filter, and without a signal; the next
+    // opening goes on as usual.
+    void stoppedReadingKeepsTheRows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("openInstead") << "open";
+        QTest::newRow("filter switched on") << "filter";
+        QTest::newRow("filter worked out again") << "refilter";
+    }
+    void stoppedReadingKeepsTheRows()
+    {
+        QFETCH(QString, how);
+        fillNames(20, 4);   // rows 0, 4, 8, 12, 16 are marked
+        const QString slow = QStringLiteral(
+            "(with recursive c(x) as (select 1 union all select x+1 from c where x<200000000) select count(*) from c) > 0");
+        Query q(d);
+        q.setFilterText(QStringLiteral("Flag=true"));
+        q.setSql(QStringLiteral("select * from tName order by Name"));
+        q.open();
+        if (how == QLatin1String("refilter"))
+            q.setFiltered(true);
+        q.moveTo(2);
+        const int count = q.recordCount();
+        QSignalSpy reopened(&q, &Query::reopened);
+        {
+            db::ProgressScope* scope = nullptr;
+            db::ProgressScope stopping(d, [&] { scope->stop(); }, 1);
+            scope = &stopping;
+            try {
+                if (how == QLatin1String("open")) {
+                    q.openInstead(QStringLiteral("select * from tName where ") + slow);
+                } else {
+                    q.setFilterText(slow + QStringLiteral(" and Flag=true"));
+                    how == QLatin1String("filter") ? q.setFiltered(true) : q.refilter();
+                }
+                QFAIL("not stopped");
+            } catch (const db::Error& e) {
+                QCOMPARE(e.code(), db::ErrorCode::Interrupted);
+            }
+        }
+        QCOMPARE(reopened.count(), 0);
+        QVERIFY(q.isOpen());
+        QCOMPARE(q.sql(), QStringLiteral("select * from tName order by Name"));
+        QCOMPARE(q.isFiltered(), how == QLatin1String("refilter"));
+        QCOMPARE(q.recordCount(), count);
+        QCOMPARE(q.recNo(), 2);
+        QCOMPARE(q.text(QStringLiteral("Name")), how == QLatin1String("refilter") ? QStringLiteral("名08") : QStringLiteral("名02"));
+        q.setFilterText(QStringLiteral("Flag=true"));
+        q.openInstead(QStringLiteral("select * from tName order by Name desc"));
+        QCOMPARE(reopened.count(), 1);
+        QCOMPARE(q.text(QStringLiteral("Name")), how == QLatin1String("refilter") ? QStringLiteral("名16") : QStringLiteral("名19"));
+    }
+
     void filterOnEmptyResult()
     {
         fillNames(4);

@@ -173,6 +173,7 @@ private slots:
         QTest::newRow("a click on another row") << "click";
         QTest::newRow("a search reopens the list") << "reopen";
         QTest::newRow("the list closes") << "close";
+        QTest::newRow("a search or a sort begins") << "end";
         QTest::newRow("下一音 again") << "again";
     }
     void otherActionsEndAJump()
@@ -194,6 +195,9 @@ private slots:
             list.open();
         } else if (action == QLatin1String("close")) {
             list.close();
+        } else if (action == QLatin1String("end")) {
+            list::endJump(list);
+            QVERIFY(!list::isJumping(list));
         } else {
             list.moveTo(2999);
             list::nextSound(list, lookup, 0);
