@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/resource.h>
@@ -133,9 +132,7 @@ int main(int argc, char* argv[])
             source = a;
     }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("data.mdb"));
-    if (!QFile::copy(source, path))
-        qFatal("cannot copy %s", qPrintable(source));
+    const QString path = bench::copyDictionary(source, dir);
 
     QStringList all, preset;
     {

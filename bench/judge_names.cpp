@@ -9,6 +9,7 @@
 //   judge_names [--surname=张] [--boxes=start|boys|girls] [--run=default|any|poetry]
 //               [--top=100] [--tones=21] [--check] [DATA-FILE]
 #include "analysis/score.h"
+#include "bench/common.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "generate/filterclause.h"
@@ -132,9 +133,7 @@ int main(int argc, char* argv[])
     boxes.noBoys = boxesName == QLatin1String("girls");
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("data.mdb"));
-    if (!QFile::copy(source, path))
-        qFatal("cannot copy %s", qPrintable(source));
+    const QString path = bench::copyDictionary(source, dir);
     db::Database d;
     d.setPath(path);
     d.open();
