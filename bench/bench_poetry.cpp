@@ -77,7 +77,7 @@ Timing once(const QString& path, const QStringList& books, int characters)
     request.characters = characters;
     request.filter = generate::filterClause(boxes);
     request.surname = QStringLiteral("张");
-    request.surnamePinyin = QStringLiteral("zhāng");
+    request.surnamePy = QStringLiteral("zhāng");
     const generate::PoetryOutcome out = run.run(request);
     t.run = view.clock.nsecsElapsed() / 1e9;
     t.before = view.first / 1e9;

@@ -53,6 +53,16 @@ QString surnamePy(db::Database& d, const QString& surname)
     return py;
 }
 
+// What both kinds of run take from the boxes and the surname.
+void setBasis(generate::RunBasis& r, db::Database& d, const QString& surname, const Boxes& boxes)
+{
+    r.filter = boxes.clause();
+    r.surname = surname;
+    r.surnamePy = surnamePy(d, surname);
+    r.sex = boxes.sex();
+    r.unluckyLeftOut = true;
+}
+
 void runTones(db::Database& d, const QString& surname, const Boxes& boxes, generate::RunKind kind, int first, int second)
 {
     db::Query q(d);
@@ -62,11 +72,7 @@ void runTones(db::Database& d, const QString& surname, const Boxes& boxes, gener
     generate::RunRequest r;
     r.kind = kind;
     r.firstTone = first;
-    r.filter = boxes.clause();
-    r.surname = surname;
-    r.surnamePy = surnamePy(d, surname);
-    r.sex = boxes.sex();
-    r.unluckyLeftOut = true;
+    setBasis(r, d, surname, boxes);
     g.run(r);
 }
 
@@ -79,11 +85,7 @@ void runPoetry(db::Database& d, const QString& surname, const Boxes& boxes)
         if (b.preset)
             r.books << b.code;
     }
-    r.filter = boxes.clause();
-    r.surname = surname;
-    r.surnamePinyin = surnamePy(d, surname);
-    r.sex = boxes.sex();
-    r.unluckyLeftOut = true;
+    setBasis(r, d, surname, boxes);
     run.run(r);
 }
 
