@@ -9,6 +9,7 @@
 // 五鼠遁. Each instant lies minutes before or after the term.
 #include "analysis/bazi.h"
 #include "analysis/error.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -310,5 +311,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CalendarTest)
+JIAMING_TEST_GUILESS_MAIN(CalendarTest)
 #include "tst_calendar.moc"

@@ -4,24 +4,15 @@
 #include "analysis/bazi.h"
 #include "analysis/clocktime.h"
 #include "analysis/error.h"
+#include "charts.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
 using namespace analysis;
+using testcharts::chartOf;
 
 namespace {
-Chart chartOf(const QString& pillars)
-{
-    const QStringList p = pillars.split(QLatin1Char(' '));
-    Chart c;
-    c.year = {p[0][0], p[0][1]};
-    c.month = {p[1][0], p[1][1]};
-    c.day = {p[2][0], p[2][1]};
-    if (p.size() > 3)
-        c.hour = Pillar{p[3][0], p[3][1]};
-    return c;
-}
-
 // "金2 木2 水0 火1 土3"
 QString countsText(const std::array<int, elementCount>& n)
 {
@@ -287,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ElementsTest)
+JIAMING_TEST_GUILESS_MAIN(ElementsTest)
 #include "tst_elements.moc"

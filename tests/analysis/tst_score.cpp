@@ -3,6 +3,7 @@
 // surname, each reasoned from the rules the README states.
 
 #include "analysis/score.h"
+#include "support/testmain.h"
 
 #include "db/database.h"
 #include "db/query.h"
@@ -500,5 +501,5 @@ void TestScore::lookUp()
     QCOMPARE(words.wordsAfter(QStringLiteral("长")), QStringList{"乐"});
 }
 
-QTEST_GUILESS_MAIN(TestScore)
+JIAMING_TEST_GUILESS_MAIN(TestScore)
 #include "tst_score.moc"

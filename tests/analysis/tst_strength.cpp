@@ -3,26 +3,13 @@
 // worked out by hand from the weights (stems 10; branches 10 split 6/3/1,
 // 7/3 or 10 among the hidden stems; the month branch three times).
 #include "analysis/strength.h"
+#include "charts.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
 using namespace analysis;
-
-namespace {
-
-Chart chartOf(const QString& pillars)
-{
-    const QStringList p = pillars.split(QLatin1Char(' '));
-    Chart c;
-    c.year = {p[0][0], p[0][1]};
-    c.month = {p[1][0], p[1][1]};
-    c.day = {p[2][0], p[2][1]};
-    if (p.size() > 3)
-        c.hour = Pillar{p[3][0], p[3][1]};
-    return c;
-}
-
-} // namespace
+using testcharts::chartOf;
 
 class StrengthTest : public QObject {
     Q_OBJECT
@@ -128,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StrengthTest)
+JIAMING_TEST_GUILESS_MAIN(StrengthTest)
 #include "tst_strength.moc"

@@ -3,6 +3,7 @@
 // of a number and the tally of the summary.
 #include "analysis/wuge.h"
 #include "analysis/wugeanalysis.h"
+#include "support/testmain.h"
 
 #include <QtTest>
 
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWuGe)
+JIAMING_TEST_GUILESS_MAIN(TestWuGe)
 #include "tst_wuge.moc"

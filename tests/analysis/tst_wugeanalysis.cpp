@@ -8,6 +8,7 @@
 #include "analysis/wugeanalysis.h"
 #include "analysis/wugetables.h"
 #include "db/database.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
 
 #include <QTemporaryDir>
@@ -255,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWuGeAnalysis)
+JIAMING_TEST_GUILESS_MAIN(TestWuGeAnalysis)
 #include "tst_wugeanalysis.moc"

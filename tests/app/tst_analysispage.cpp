@@ -6,18 +6,19 @@
 #include "analysis/score.h"
 #include "analysis/wugeanalysis.h"
 #include "app/analysispage.h"
+#include "app/birthdialog.h"
 #include "app/nameanalysis.h"
 #include "app/namecheck.h"
 #include "app/scorebars.h"
-#include "app/birthdialog.h"
 #include "app/spinedit.h"
-#include "generate/surname.h"
 #include "db/query.h"
+#include "generate/surname.h"
 #include "list/namegrid.h"
 #include "list/names.h"
 #include "support/fixtures.h"
-#include "support/windowfixture.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
+#include "support/windowfixture.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -506,5 +507,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AnalysisPageTest)
+JIAMING_TEST_MAIN(AnalysisPageTest)
 #include "tst_analysispage.moc"

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/messagebox.h"
 #include "db/database.h"
+#include "support/testmain.h"
 
 #include <QTest>
 #include <QTimer>
@@ -63,11 +64,13 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
+int runApplicationTest(int argc, char* argv[])
 {
     app::Application application(argc, argv);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);
 }
+
+JIAMING_TEST_CUSTOM_MAIN(runApplicationTest)
 
 #include "tst_application.moc"

@@ -5,6 +5,7 @@
 // sets the element boxes), the size on small and scaled screens, and the
 // names the controls give the accessibility tree.
 #include "app/birthdialog.h"
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QAccessible>
@@ -574,5 +575,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BirthDialogTest)
+JIAMING_TEST_MAIN(BirthDialogTest)
 #include "tst_birthdialog.moc"

@@ -7,6 +7,7 @@
 #include "support/fixtures.h"
 #include "support/fulldisk.h"
 #include "support/othercopy.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -479,5 +480,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DictUpgradeTest)
+JIAMING_TEST_GUILESS_MAIN(DictUpgradeTest)
 #include "tst_dictupgrade.moc"

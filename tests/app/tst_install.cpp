@@ -5,6 +5,7 @@
 #include "db/userdata.h"
 #include "support/fixtures.h"
 #include "support/httpserver.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InstallTest)
+JIAMING_TEST_MAIN(InstallTest)
 #include "tst_install.moc"

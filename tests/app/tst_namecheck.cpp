@@ -10,6 +10,7 @@
 #include "db/schema.h"
 #include "generate/generator.h"
 #include "generate/surname.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
 
 #include <QTemporaryDir>
@@ -389,5 +390,5 @@ void TestNameCheck::reportRecord()
     QVERIFY(!generate::namePlaces(e.sourceLine, QStringLiteral("明月")).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestNameCheck)
+JIAMING_TEST_GUILESS_MAIN(TestNameCheck)
 #include "tst_namecheck.moc"

@@ -8,6 +8,7 @@
 #include "db/userdata.h"
 #include "list/selectednames.h"
 #include "support/fixtures.h"
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QDir>
@@ -388,5 +389,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PathsTest)
+JIAMING_TEST_MAIN(PathsTest)
 #include "tst_paths.moc"

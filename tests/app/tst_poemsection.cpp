@@ -3,6 +3,7 @@
 // name's characters marked in the line, the original of an unsure line.
 #include "app/poemsection.h"
 #include "generate/poetry.h"
+#include "support/testmain.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PoemSectionTest)
+JIAMING_TEST_MAIN(PoemSectionTest)
 #include "tst_poemsection.moc"

@@ -10,8 +10,9 @@
 #include "generate/surname.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
-#include "support/windowfixture.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -482,5 +483,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PoetryWindowTest)
+JIAMING_TEST_MAIN(PoetryWindowTest)
 #include "tst_poetrywindow.moc"

@@ -9,6 +9,7 @@
 #include "app/spinedit.h"
 #include "app/usersettings.h"
 #include "db/query.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
 #include "support/windowfixture.h"
 
@@ -324,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunChoiceTest)
+JIAMING_TEST_MAIN(RunChoiceTest)
 #include "tst_runchoice.moc"

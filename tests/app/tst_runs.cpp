@@ -3,6 +3,7 @@
 // while a run holds the list and the connection.
 #include "db/query.h"
 #include "list/namelistmodel.h"
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunsTest)
+JIAMING_TEST_MAIN(RunsTest)
 #include "tst_runs.moc"

@@ -9,6 +9,7 @@
 #include "db/query.h"
 #include "list/names.h"
 #include "support/reportfiles.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
 #include "support/windowfixture.h"
 
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShortlistTest)
+JIAMING_TEST_MAIN(ShortlistTest)
 #include "tst_shortlist.moc"

@@ -2,6 +2,7 @@
 // byte, what a read returns, and files that cannot be read or written.
 #include "app/usersettings.h"
 #include "support/fixtures.h"
+#include "support/testmain.h"
 #include "web/hosts.h"
 
 #include "text/savefile.h"
@@ -228,5 +229,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(UserSettingsTest)
+JIAMING_TEST_GUILESS_MAIN(UserSettingsTest)
 #include "tst_usersettings.moc"

@@ -6,6 +6,7 @@
 #include "db/schema.h"
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QAbstractButton>
@@ -572,5 +573,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowTest)
+JIAMING_TEST_MAIN(WindowTest)
 #include "tst_window.moc"

@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "list/namegrid.h"
 #include "list/search.h"
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
@@ -383,5 +384,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowKeysTest)
+JIAMING_TEST_MAIN(WindowKeysTest)
 #include "tst_windowkeys.moc"

@@ -8,6 +8,7 @@
 #include "support/faultvfs.h"
 #include "support/fixtures.h"
 #include "support/othercopy.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -870,5 +871,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DatabaseTest)
+JIAMING_TEST_GUILESS_MAIN(DatabaseTest)
 #include "tst_database.moc"

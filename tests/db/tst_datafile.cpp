@@ -3,6 +3,7 @@
 // The user is told, naming the file, and the file stays as it was through
 // the whole session, its close included.
 #include "db/schema.h"
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QDir>
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DataFileTest)
+JIAMING_TEST_MAIN(DataFileTest)
 #include "tst_datafile.moc"

@@ -2,6 +2,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "support/fixtures.h"
+#include "support/testmain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -376,5 +377,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(QueryTest)
+JIAMING_TEST_GUILESS_MAIN(QueryTest)
 #include "tst_query.moc"

@@ -6,6 +6,7 @@
 #include "dict/bzip2file.h"
 #include "dict/error.h"
 #include "dict/pinyin.h"
+#include "support/testmain.h"
 
 #include "db/database.h"
 #include "tests/support/fixtures.h"
@@ -814,5 +815,5 @@ void TestBuilder::programWritesStrokeList()
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("no kRSKangXi")));
 }
 
-QTEST_GUILESS_MAIN(TestBuilder)
+JIAMING_TEST_GUILESS_MAIN(TestBuilder)
 #include "tst_builder.moc"

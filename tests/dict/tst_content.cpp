@@ -3,8 +3,9 @@
 
 #include "analysis/score.h"
 #include "db/database.h"
-#include "tests/support/fixtures.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
+#include "tests/support/fixtures.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -374,5 +375,5 @@ void TestContent::badSoundingNames()
     QVERIFY(s.total <= analysis::homophoneCap);
 }
 
-QTEST_GUILESS_MAIN(TestContent)
+JIAMING_TEST_GUILESS_MAIN(TestContent)
 #include "tst_content.moc"

@@ -4,6 +4,7 @@
 
 #include "dict/error.h"
 #include "dict/poetry.h"
+#include "support/testmain.h"
 
 #include "db/database.h"
 #include "tests/support/poetrycorpus.h"
@@ -221,5 +222,5 @@ void TestPoetryImport::programStopsOnDamagedCorpus()
     QVERIFY(!QFile::exists(output + QStringLiteral(".tmp")));
 }
 
-QTEST_GUILESS_MAIN(TestPoetryImport)
+JIAMING_TEST_GUILESS_MAIN(TestPoetryImport)
 #include "tst_poetry.moc"

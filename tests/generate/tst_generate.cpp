@@ -6,6 +6,7 @@
 #include "generate/surname.h"
 #include "list/namelistmodel.h"
 #include "support/faultvfs.h"
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QCheckBox>
@@ -743,5 +744,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GenerateTest)
+JIAMING_TEST_MAIN(GenerateTest)
 #include "tst_generate.moc"

@@ -7,6 +7,7 @@
 #include "generate/filterclause.h"
 #include "generate/poetry.h"
 #include "generate/rarefilter.h"
+#include "support/testmain.h"
 
 #include "db/database.h"
 #include "tests/support/poetrycorpus.h"
@@ -22,7 +23,7 @@ using generate::PoetryRequest;
 
 namespace {
 
-struct FakeView : generate::PoetryView {
+struct FakePoetryView : generate::PoetryView {
     QStringList characters, errors;
     int statements = 0;
     int stopAfter = -1;
@@ -113,7 +114,7 @@ private:
     QTemporaryDir dir_;
     db::Database db_;
     generate::PoetryOutcome run(const QStringList& books, int characters, const QString& filter = QString(),
-                                FakeView* view = nullptr);
+                                FakePoetryView* view = nullptr);
 };
 
 void TestPoetryRun::initTestCase()
@@ -130,9 +131,9 @@ void TestPoetryRun::initTestCase()
 }
 
 generate::PoetryOutcome TestPoetryRun::run(const QStringList& books, int characters, const QString& filter,
-                                           FakeView* view)
+                                           FakePoetryView* view)
 {
-    FakeView own;
+    FakePoetryView own;
     generate::PoetryRun r(db_, view ? *view : own);
     PoetryRequest request;
     request.books = books;
@@ -191,7 +192,7 @@ void TestPoetryRun::bookSetting()
 // reading, and the source.
 void TestPoetryRun::namesOfOneLine()
 {
-    FakeView view;
+    FakePoetryView view;
     const generate::PoetryOutcome out = run({"shijing"}, 2, QString(), &view);
     // A statement per first character, in the order of the list's index.
     QCOMPARE(view.characters, QStringList({"思", "悠", "明", "月", "清", "风"}));
@@ -233,7 +234,7 @@ void TestPoetryRun::namesFollowTheRule_data()
 void TestPoetryRun::namesFollowTheRule()
 {
     QFETCH(int, characters);
-    FakeView view;
+    FakePoetryView view;
     const generate::PoetryOutcome out = run(allBooks, characters, QString(), &view);
     QVERIFY(view.errors.isEmpty());
     const QSet<QString> dictionary = column(db_, QStringLiteral("select Word from tWord"));
@@ -353,7 +354,7 @@ void TestPoetryRun::exclusions()
 // the names of the first characters done, from every book.
 void TestPoetryRun::stop()
 {
-    FakeView view;
+    FakePoetryView view;
     view.stopAfter = 3;
     const generate::PoetryOutcome out = run(allBooks, 2, QString(), &view);
     QVERIFY(out.stopped);
@@ -371,7 +372,7 @@ void TestPoetryRun::failingStatement()
 {
     db_.exec(QStringLiteral("create trigger noLine before insert on tName when new.Name='清风' "
                             "begin select raise(abort, 'no 清风'); end"));
-    FakeView view;
+    FakePoetryView view;
     const generate::PoetryOutcome out = run({"shijing", "chuci"}, 2, QString(), &view);
     db_.exec(QStringLiteral("drop trigger noLine"));
     QCOMPARE(view.errors.size(), 1);
@@ -398,7 +399,7 @@ void TestPoetryRun::noBookLeavesTheListAlone()
 // that part is not known and earns nothing, the others count.
 void TestPoetryRun::noNamingDataScoresWithoutTheWuge()
 {
-    FakeView view;
+    FakePoetryView view;
     generate::PoetryRun r(db_, view);
     PoetryRequest request;
     request.books = allBooks;
@@ -458,7 +459,7 @@ void TestPoetryRun::builtDataFile()
     QCOMPARE(d.scalar(QStringLiteral("select count(*) from tPoemChar where Word not in (select Word from tWord)")).toInt(),
              0);
 
-    FakeView view;
+    FakePoetryView view;
     generate::PoetryRun r(d, view);
     PoetryRequest request;
     request.books = codes;
@@ -515,7 +516,7 @@ void TestPoetryRun::scoreOfTheModel()
     QVERIFY(QFile::copy(QStringLiteral(DICT_DATA_FILE), copy));
     db::Database d;
     d.setPath(copy);
-    FakeView view;
+    FakePoetryView view;
     PoetryRequest request;
     request.books = QStringList{book};
     request.characters = characters;
@@ -543,5 +544,5 @@ void TestPoetryRun::scoreOfTheModel()
     QVERIFY(QSet<int>(scores.cbegin(), scores.cend()).size() > 20);
 }
 
-QTEST_GUILESS_MAIN(TestPoetryRun)
+JIAMING_TEST_GUILESS_MAIN(TestPoetryRun)
 #include "tst_poetry.moc"

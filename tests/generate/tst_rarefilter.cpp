@@ -4,6 +4,7 @@
 #include "generate/filterclause.h"
 #include "generate/generator.h"
 #include "generate/rarefilter.h"
+#include "support/testmain.h"
 
 #include "db/database.h"
 #include "tests/support/fixtures.h"
@@ -98,5 +99,5 @@ void TestRareFilter::run()
         QCOMPARE(made.size(), 20);   // 明 华 婷 强 by 张 芳 鑫 山 安
 }
 
-QTEST_GUILESS_MAIN(TestRareFilter)
+JIAMING_TEST_GUILESS_MAIN(TestRareFilter)
 #include "tst_rarefilter.moc"

@@ -10,6 +10,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "generate/generator.h"
+#include "support/testmain.h"
 #include "support/testpaths.h"
 
 #include <QTemporaryDir>
@@ -199,5 +200,5 @@ void TestRunScore::badSoundsAreHeldDown()
     QVERIFY(best > 60);
 }
 
-QTEST_GUILESS_MAIN(TestRunScore)
+JIAMING_TEST_GUILESS_MAIN(TestRunScore)
 #include "tst_runscore.moc"

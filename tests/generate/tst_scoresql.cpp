@@ -6,6 +6,7 @@
 // elements of the part 生辰.
 
 #include "generate/scoresql.h"
+#include "support/testmain.h"
 
 #include "db/database.h"
 #include "db/schema.h"
@@ -297,5 +298,5 @@ void TestScoreSql::expressionNeedsItsValues()
     QCOMPARE(st.int64(9), 83);
 }
 
-QTEST_GUILESS_MAIN(TestScoreSql)
+JIAMING_TEST_GUILESS_MAIN(TestScoreSql)
 #include "tst_scoresql.moc"

@@ -1,5 +1,6 @@
 // How the name grid paints its cells: marks, colours, places.
 #include "list/namecelldelegate.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CellStyleTest)
+JIAMING_TEST_MAIN(CellStyleTest)
 #include "tst_cellstyle.moc"

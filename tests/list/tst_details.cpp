@@ -4,6 +4,7 @@
 #include "list/details.h"
 #include "names.h"
 #include "support/fixtures.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DetailsTest)
+JIAMING_TEST_MAIN(DetailsTest)
 #include "tst_details.moc"

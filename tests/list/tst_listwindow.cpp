@@ -5,6 +5,7 @@
 #include "list/namelistmodel.h"
 #include "list/search.h"
 #include "names.h"
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
@@ -389,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListWindowTest)
+JIAMING_TEST_MAIN(ListWindowTest)
 #include "tst_listwindow.moc"

@@ -5,6 +5,7 @@
 #include "list/namegrid.h"
 #include "list/namelistmodel.h"
 #include "support/fixtures.h"
+#include "support/testmain.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -271,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NameGridTest)
+JIAMING_TEST_MAIN(NameGridTest)
 #include "tst_namegrid.moc"

@@ -2,6 +2,7 @@
 // with keys, mouse, clipboard and input method, undo, and a list of a
 // million lines.
 #include "list/plainmemo.h"
+#include "support/testmain.h"
 #include "text/characters.h"
 
 #include <QAccessible>
@@ -386,5 +387,5 @@ private:
     }
 };
 
-QTEST_MAIN(PlainMemoTest)
+JIAMING_TEST_MAIN(PlainMemoTest)
 #include "tst_plainmemo.moc"

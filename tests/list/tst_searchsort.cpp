@@ -3,6 +3,7 @@
 #include "list/search.h"
 #include "names.h"
 #include "support/fixtures.h"
+#include "support/testmain.h"
 
 #include <QTest>
 
@@ -282,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SearchSortTest)
+JIAMING_TEST_MAIN(SearchSortTest)
 #include "tst_searchsort.moc"

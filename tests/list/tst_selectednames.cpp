@@ -3,6 +3,7 @@
 #include "list/selectednames.h"
 #include "support/fixtures.h"
 #include "support/fulldisk.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SelectedNamesTest)
+JIAMING_TEST_MAIN(SelectedNamesTest)
 #include "tst_selectednames.moc"

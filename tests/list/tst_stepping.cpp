@@ -4,6 +4,7 @@
 #include "list/stepping.h"
 #include "names.h"
 #include "support/fixtures.h"
+#include "support/testmain.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -205,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SteppingTest)
+JIAMING_TEST_MAIN(SteppingTest)
 #include "tst_stepping.moc"

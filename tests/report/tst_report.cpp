@@ -6,6 +6,7 @@
 #include "report/save.h"
 #include "support/fulldisk.h"
 #include "support/reportfiles.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReport)
+JIAMING_TEST_MAIN(TestReport)
 #include "tst_report.moc"

@@ -3,6 +3,7 @@
 // full disk.
 #include "support/fixtures.h"
 #include "support/fulldisk.h"
+#include "support/testmain.h"
 #include "text/characters.h"
 #include "text/flag.h"
 #include "text/savefile.h"
@@ -244,5 +245,5 @@ private:
     }
 };
 
-QTEST_MAIN(TextTest)
+JIAMING_TEST_MAIN(TextTest)
 #include "tst_text.moc"

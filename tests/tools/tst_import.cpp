@@ -2,6 +2,7 @@
 // what stays in the memo when lines fail, and failures of the database.
 #include "db/database.h"
 #include "support/fixtures.h"
+#include "support/testmain.h"
 #include "tools/importer.h"
 
 #include <QFile>
@@ -371,5 +372,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ImportTest)
+JIAMING_TEST_GUILESS_MAIN(ImportTest)
 #include "tst_import.moc"

@@ -1,5 +1,6 @@
 // The page "测试" of the real window: each button fills its table from the
 // memo and the two boxes, and the window reports and keeps what failed.
+#include "support/testmain.h"
 #include "support/windowfixture.h"
 
 #include <QApplication>
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolsPageTest)
+JIAMING_TEST_MAIN(ToolsPageTest)
 #include "tst_toolspage.moc"

@@ -1,5 +1,6 @@
 // The addresses of the services, the URLs of every pane and outside page,
 // and the banner's marker and fallback: all without a browser.
+#include "support/testmain.h"
 #include "web/banner.h"
 #include "web/hosts.h"
 #include "web/urls.h"
@@ -330,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WebUrlsTest)
+JIAMING_TEST_GUILESS_MAIN(WebUrlsTest)
 #include "tst_weburls.moc"

@@ -2,6 +2,7 @@
 
 // What the tests that start the browser engine share: their main(), a wait
 // for the answer of a script, and a watch for dialogs.
+#include "support/testmain.h"
 #include "web/browserpane.h"
 
 #include <QApplication>
@@ -14,14 +15,8 @@
 
 // The engine needs contexts shared before the application object exists.
 #define WEB_TEST_MAIN(TestObject)                                                                                      \
-    int main(int argc, char* argv[])                                                                                   \
-    {                                                                                                                  \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                                    \
-        QApplication app(argc, argv);                                                                                  \
-        TestObject tc;                                                                                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
-    }
+    JIAMING_TEST_WITH_APP(TestObject, QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                      \
+                          QApplication app(argc, argv);)
 
 namespace webtest {
 

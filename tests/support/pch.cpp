@@ -1,1 +1,0 @@
-// Makes the tests' precompiled header (tests/CMakeLists.txt); nothing else.
