@@ -7,7 +7,6 @@
 #include "waitcursor.h"
 
 #include <QStringList>
-#include <QTimer>
 
 namespace app {
 
@@ -53,7 +52,8 @@ void BirthChoice::restore()
     try {
         v = UserSettings(settingsFile_).read(birthSection);
     } catch (const SettingsError& e) {
-        reportLater(QStringLiteral("上次按生辰选的五行读不出来，这次先不按生辰选字。\n") + e.message());
+        MessageBox::criticalLater(this, window_,
+                                  QStringLiteral("上次按生辰选的五行读不出来，这次先不按生辰选字。\n") + e.message());
         return;
     }
     analysis::ElementPreference p;
@@ -74,9 +74,11 @@ void BirthChoice::setPreference(const analysis::ElementPreference& preference)
                                   {avoidKey, preference.avoided.text()},
                                   {strictKey, preference.strict ? QStringLiteral("1") : QStringLiteral("0")}});
     } catch (const SettingsError& e) {
-        reportLater(preference.isEmpty()
-                        ? QStringLiteral("按生辰选的五行这次清除了，但没能记下来，下次启动时还会按原来的选。\n") + e.message()
-                        : QStringLiteral("按生辰选的五行这次照用，但没能记下来，下次启动时要重新选。\n") + e.message());
+        MessageBox::criticalLater(
+            this, window_,
+            preference.isEmpty()
+                ? QStringLiteral("按生辰选的五行这次清除了，但没能记下来，下次启动时还会按原来的选。\n") + e.message()
+                : QStringLiteral("按生辰选的五行这次照用，但没能记下来，下次启动时要重新选。\n") + e.message());
     }
     emit preferenceChanged(preference_);
 }
@@ -109,13 +111,6 @@ QString BirthChoice::choose(analysis::ElementSet chosen, std::array<bool, analys
         text += QStringLiteral("其他选项没有动。按“生成名子”或“任意组合”重新生成后生效。");
     }
     return text;
-}
-
-// Not inside the handler that changed the choice: its own event goes on
-// first.
-void BirthChoice::reportLater(const QString& message)
-{
-    QTimer::singleShot(0, this, [this, message] { MessageBox::critical(window_, message); });
 }
 
 } // namespace app

@@ -62,8 +62,6 @@ signals:
     void preferenceChanged(const analysis::ElementPreference& preference);
 
 private:
-    void reportLater(const QString& message);
-
     QString settingsFile_;
     QWidget* window_;
     std::unique_ptr<analysis::Calendar> calendar_;

@@ -1,10 +1,7 @@
 #include "elementbars.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
 #include <algorithm>
-#include <mutex>
 
 namespace app {
 
@@ -18,34 +15,11 @@ const QColor barColours[analysis::elementCount] = {QColor(0xC9, 0xA2, 0x27), QCo
                                                    QColor(0x2F, 0x6F, 0xB5), QColor(0xD0, 0x43, 0x2B),
                                                    QColor(0xA0, 0x70, 0x3A)};
 
-// ElementBars to the accessibility tree: static text whose name is what the
-// bars show.
-class ElementBarsAccessible : public QAccessibleWidget {
-public:
-    explicit ElementBarsAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<const ElementBars*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* elementBarsFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(ElementBars::staticMetaObject.className()) && object && object->isWidgetType())
-        return new ElementBarsAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 } // namespace
 
-ElementBars::ElementBars(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption)
+ElementBars::ElementBars(const QString& caption, QWidget* parent)
+    : BarsWidget(caption, QSizePolicy::Preferred, parent), caption_(caption)
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(elementBarsFactory); });
-    setAccessibleName(caption);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ElementBars::setBars(const std::array<int, analysis::elementCount>& values,
@@ -53,10 +27,7 @@ void ElementBars::setBars(const std::array<int, analysis::elementCount>& values,
 {
     values_ = values;
     texts_ = texts;
-    updateGeometry();
-    update();
-    QAccessibleEvent e(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&e);
+    changed();
 }
 
 void ElementBars::clear() { setBars({}, {}); }
@@ -97,17 +68,14 @@ void ElementBars::paintEvent(QPaintEvent*)
         textWidth = std::max(textWidth, fm.horizontalAdvance(t));
     const int barSpace = std::max(fm.height() * 2, width() - labelWidth - textWidth - 6);
     const int most = std::max(1, *std::max_element(values_.begin(), values_.end()));
-    const QColor textColour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    const QColor ink = textColour();
     for (Element e : allElements) {
         const int i = int(e);
         const int y = i * row;
-        p.setPen(textColour);
+        p.setPen(ink);
         p.drawText(QRect(0, y, labelWidth, row), Qt::AlignVCenter | Qt::AlignLeft, QString(analysis::elementChar(e)));
         const int length = values_[i] * barSpace / most;
-        QColor c = barColours[i];
-        if (!isEnabled())
-            c.setAlpha(90);
-        p.fillRect(QRect(labelWidth, y + 3, length, row - 6), c);
+        p.fillRect(QRect(labelWidth, y + 3, length, row - 6), barColour(barColours[i]));
         p.drawText(QRect(labelWidth + length + 6, y, width(), row), Qt::AlignVCenter | Qt::AlignLeft, texts_[i]);
     }
 }

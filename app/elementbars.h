@@ -1,17 +1,16 @@
 #pragma once
 
 #include "analysis/elements.h"
+#include "barswidget.h"
 
 #include <QString>
-#include <QWidget>
 #include <array>
 
 namespace app {
 
 // Five bars, one for each element (金 木 水 火 土), each with a text after
-// it ("2（含藏干 3）"). Its caption and texts are its accessible name, so a
-// screen reader reads what the bars show.
-class ElementBars : public QWidget {
+// it ("2（含藏干 3）"). Its caption and texts are its accessible name.
+class ElementBars : public BarsWidget {
     Q_OBJECT
 public:
     explicit ElementBars(const QString& caption, QWidget* parent = nullptr);
@@ -21,10 +20,10 @@ public:
     void clear();
     QString caption() const { return caption_; }
     // "五行个数：金 2、木 2、水 0、火 1、土 3"; the caption alone when empty.
-    QString text() const;
+    QString text() const override;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    QSize minimumSizeHint() const override;   // narrower: the bars shorten
 
 protected:
     void paintEvent(QPaintEvent*) override;

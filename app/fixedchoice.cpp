@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace app {
 
@@ -35,7 +34,8 @@ void FixedChoice::restore()
     try {
         v = UserSettings(settingsFile_).read(fixedSection);
     } catch (const SettingsError& e) {
-        reportLater(QStringLiteral("上次“一字固定”填的字读不出来，这一格先空着。\n") + e.message());
+        MessageBox::criticalLater(this, boxParent_,
+                                  QStringLiteral("上次“一字固定”填的字读不出来，这一格先空着。\n") + e.message());
         return;
     }
     restoring_ = true;
@@ -56,15 +56,9 @@ void FixedChoice::keep()
                                   {placeKey, generate::placeSetting(placeOf(place_))}});
         kept_ = now;
     } catch (const SettingsError& e) {
-        reportLater(QStringLiteral("“一字固定”这次照用，但没能记下来，下次启动时还是原来的字。\n") + e.message());
+        MessageBox::criticalLater(this, boxParent_,
+                                  QStringLiteral("“一字固定”这次照用，但没能记下来，下次启动时还是原来的字。\n") + e.message());
     }
-}
-
-// Not inside the handler that changed the box: the box's own event goes
-// on first.
-void FixedChoice::reportLater(const QString& message)
-{
-    QTimer::singleShot(0, this, [this, message] { MessageBox::critical(boxParent_, message); });
 }
 
 } // namespace app

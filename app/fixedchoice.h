@@ -28,7 +28,6 @@ public:
 
 private:
     void keep();
-    void reportLater(const QString& message);
 
     QString settingsFile_;
     QLineEdit& character_;

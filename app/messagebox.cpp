@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QQueue>
+#include <QTimer>
 
 namespace app {
 
@@ -59,6 +60,11 @@ void MessageBox::critical(QWidget* parent, const QString& fullText)
     QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
+}
+
+void MessageBox::criticalLater(QObject* context, QWidget* parent, const QString& text)
+{
+    QTimer::singleShot(0, context, [parent, text] { critical(parent, text); });
 }
 
 void MessageBox::setTestMode(bool on)

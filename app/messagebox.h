@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace app {
@@ -26,6 +27,10 @@ public:
     static void information(QWidget* parent, const QString& text, const QString& caption = QString());
     // The error icon and the application title as caption.
     static void critical(QWidget* parent, const QString& text);
+    // The same box on the next turn of the event loop, so that the event
+    // that found the fault (a box left, a menu's click) goes on first; not
+    // at all when `context` is gone by then.
+    static void criticalLater(QObject* context, QWidget* parent, const QString& text);
 
     static void setTestMode(bool on);
     static void setNextAnswer(Answer a);          // queued; without one, questions get Yes

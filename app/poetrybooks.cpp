@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace app {
 
@@ -53,11 +52,6 @@ void BookMenu::keyPressEvent(QKeyEvent* e)
 PoetryBooks::PoetryBooks(db::Database& db, const QString& settingsFile, QMenu& menu, QWidget* boxParent)
     : db_(db), settingsFile_(settingsFile), menu_(menu), boxParent_(boxParent)
 {
-}
-
-void PoetryBooks::reportLater(const QString& message)
-{
-    QTimer::singleShot(0, this, [this, message] { MessageBox::critical(boxParent_, message); });
 }
 
 void PoetryBooks::fillMenu()
@@ -122,7 +116,8 @@ QStringList PoetryBooks::chosen(const QList<generate::PoetryBook>& books)
         try {
             stored = UserSettings(settingsFile_).read(poetrySettings).value(poetryBooksKey);
         } catch (const SettingsError& e) {
-            reportLater(e.message() + QStringLiteral("\n这次先从默认的诗词集里取名。"));
+            MessageBox::criticalLater(this, boxParent_,
+                                      e.message() + QStringLiteral("\n这次先从默认的诗词集里取名。"));
         }
         choice_ = generate::booksFromSetting(stored, books);
     }
@@ -140,7 +135,9 @@ void PoetryBooks::choose(const QStringList& codes)
     try {
         UserSettings(settingsFile_).write(poetrySettings, {{poetryBooksKey, generate::settingFromBooks(codes)}});
     } catch (const SettingsError& e) {
-        reportLater(QStringLiteral("诗词集的选择这次照用，但没能记下来，下次启动时还是原来的选择。\n") + e.message());
+        MessageBox::criticalLater(this, boxParent_,
+                                  QStringLiteral("诗词集的选择这次照用，但没能记下来，下次启动时还是原来的选择。\n")
+                                      + e.message());
     }
 }
 

@@ -49,8 +49,6 @@ public:
     void choose(const QStringList& codes);
 
 private:
-    void reportLater(const QString& message);
-
     db::Database& db_;
     QString settingsFile_;
     QMenu& menu_;

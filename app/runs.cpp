@@ -37,6 +37,18 @@ private:
 
 using PoemsView = ProgressOnWindow<generate::PoetryView>;
 
+// What every run takes from the boxes and from the surname that BeginRun
+// checked whole (the profile has every character).
+void setBasis(generate::RunBasis& request, const RunChoice& choice, const generate::SurnameProfile& profile)
+{
+    request.filter = choice.filter();
+    request.surname = profile.Word;
+    request.surnamePy = profile.PY;
+    request.sex = choice.sex();
+    request.unluckyLeftOut = choice.unluckyLeftOut();
+    request.birth = choice.birth;
+}
+
 } // namespace
 
 Runs::Runs(db::Database& db, db::Query& firstCharacters, NameList& list, generate::SurnameProfile& profile,
@@ -165,12 +177,7 @@ void Runs::runGeneration(const RunChoice& choice, bool anyCombination)
             if (!BeginRun(choice, anyCombination ? generate::LookUpVariant::AnyCombination
                                                  : generate::LookUpVariant::TonePattern))
                 return false;
-            request.filter = choice.filter();
-            request.surname = profile_.Word;
-            request.surnamePy = profile_.PY;
-            request.sex = choice.sex();
-            request.unluckyLeftOut = choice.unluckyLeftOut();
-            request.birth = choice.birth;
+            setBasis(request, choice, profile_);
             return true;
         },
         [&] { outcome = generator.run(request); });
@@ -211,13 +218,7 @@ void Runs::runPoems(const RunChoice& choice, PoetryBooks& books)
             request.books = chosen;
             request.characters = fixed.isSet() ? 2 : choice.characters;
             request.fixed = fixed;
-            request.filter = choice.filter();
-            // The surname was checked whole: the profile has every character.
-            request.surname = profile_.Word;
-            request.surnamePinyin = profile_.PY;
-            request.sex = choice.sex();
-            request.unluckyLeftOut = choice.unluckyLeftOut();
-            request.birth = choice.birth;
+            setBasis(request, choice, profile_);
             return true;
         },
         [&] { run.run(request); });

@@ -1,10 +1,7 @@
 #include "scorebars.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
 #include <algorithm>
-#include <mutex>
 
 namespace app {
 
@@ -21,33 +18,9 @@ QColor partColour(int points, int max)
     return {0xD0, 0x43, 0x2B};
 }
 
-class ScoreBarsAccessible : public QAccessibleWidget {
-public:
-    explicit ScoreBarsAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<const ScoreBars*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* scoreBarsFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(ScoreBars::staticMetaObject.className()) && object && object->isWidgetType())
-        return new ScoreBarsAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 } // namespace
 
-ScoreBars::ScoreBars(QWidget* parent) : QWidget(parent)
-{
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(scoreBarsFactory); });
-    setAccessibleName(QStringLiteral("评分"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
+ScoreBars::ScoreBars(QWidget* parent) : BarsWidget(QStringLiteral("评分"), QSizePolicy::Fixed, parent) {}
 
 void ScoreBars::setScore(const analysis::Score& score)
 {
@@ -58,10 +31,7 @@ void ScoreBars::setScore(const analysis::Score& score)
     for (const analysis::ScorePart& p : parts_)
         tips << p.line();
     setToolTip(tips.join(QLatin1Char('\n')));
-    updateGeometry();
-    update();
-    QAccessibleEvent e(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&e);
+    changed();
 }
 
 void ScoreBars::clear()
@@ -97,8 +67,6 @@ QSize ScoreBars::sizeHint() const
             std::max(rows(), 8) * (fm.height() + 4)};
 }
 
-QSize ScoreBars::minimumSizeHint() const { return sizeHint(); }
-
 void ScoreBars::paintEvent(QPaintEvent*)
 {
     if (parts_.isEmpty())
@@ -109,34 +77,31 @@ void ScoreBars::paintEvent(QPaintEvent*)
     const int labelWidth = fm.horizontalAdvance(QStringLiteral("五格三才")) + 8;
     const int textWidth = fm.horizontalAdvance(QStringLiteral("00/00"));
     const int barSpace = std::max(fm.height() * 2, width() - labelWidth - textWidth - 6);
-    const QColor textColour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    const QColor ink = textColour();
 
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
-    p.setPen(textColour);
+    p.setPen(ink);
     p.drawText(QRect(0, 0, width(), row), Qt::AlignVCenter | Qt::AlignLeft,
                QStringLiteral("评分 %1（满分 100）").arg(total_));
     p.setFont(font());
     int y = row;
     for (const analysis::ScorePart& part : parts_) {
         if (part.max > 0) {
-            p.setPen(textColour);
+            p.setPen(ink);
             p.drawText(QRect(0, y, labelWidth, row), Qt::AlignVCenter | Qt::AlignLeft, part.title);
             const QRect track(labelWidth, y + 3, barSpace, row - 6);
             p.fillRect(track, palette().color(QPalette::Midlight));
-            QColor c = partColour(part.points, part.max);
-            if (!isEnabled())
-                c.setAlpha(90);
             p.fillRect(QRect(track.left(), track.top(), std::clamp(part.points, 0, part.max) * barSpace / part.max,
                              track.height()),
-                       c);
+                       barColour(partColour(part.points, part.max)));
             p.drawText(QRect(labelWidth + barSpace + 6, y, textWidth + 4, row), Qt::AlignVCenter | Qt::AlignLeft,
                        QStringLiteral("%1/%2").arg(part.points).arg(part.max));
         } else {
             // A part that only caps the total: its words, in red when the
             // name sounds like a word of bad meaning.
-            p.setPen(soundsBad_ ? QColor(0xC0, 0x00, 0x00) : textColour);
+            p.setPen(soundsBad_ ? QColor(0xC0, 0x00, 0x00) : ink);
             p.drawText(QRect(0, y, width(), row), Qt::AlignVCenter | Qt::AlignLeft,
                        fm.elidedText(QStringLiteral("%1：%2").arg(part.title, part.why), Qt::ElideRight, width()));
         }

@@ -300,22 +300,27 @@ bool SelectedNames::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-report::Report SelectedNames::currentReport()
+std::optional<report::Report> SelectedNames::currentReport(const QString& doing)
 {
     const ShortlistContext c = context();
     const QList<ShortlistLine> lines = shortlist_.read(memo_.toPlainText(), c);
     const QString proposal = BirthChoice::lineText(c.birth);
-    return shortlistReport(lines, boxes_.currentChoice().surname.trimmed(), QDate::currentDate(), proposal);
+    report::Report r = shortlistReport(lines, boxes_.currentChoice().surname.trimmed(), QDate::currentDate(), proposal);
+    if (r.names.isEmpty()) {
+        MessageBox::information(boxParent_, QStringLiteral("“已选择”里还没有名字，没有可以%1的。\n"
+                                                           "在“名子”页双击名字，或在上面的名单里一行写一个全名。")
+                                                .arg(doing));
+        return std::nullopt;
+    }
+    return r;
 }
 
 void SelectedNames::exportNames()
 {
-    const report::Report r = currentReport();
-    if (r.names.isEmpty()) {
-        MessageBox::information(boxParent_, QStringLiteral("“已选择”里还没有名字，没有可以导出的。\n"
-                                                           "在“名子”页双击名字，或在上面的名单里一行写一个全名。"));
+    const std::optional<report::Report> made = currentReport(QStringLiteral("导出"));
+    if (!made)
         return;
-    }
+    const report::Report& r = *made;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
@@ -333,12 +338,10 @@ void SelectedNames::exportNames()
 
 void SelectedNames::printNames()
 {
-    const report::Report r = currentReport();
-    if (r.names.isEmpty()) {
-        MessageBox::information(boxParent_, QStringLiteral("“已选择”里还没有名字，没有可以打印的。\n"
-                                                           "在“名子”页双击名字，或在上面的名单里一行写一个全名。"));
+    const std::optional<report::Report> made = currentReport(QStringLiteral("打印"));
+    if (!made)
         return;
-    }
+    const report::Report& r = *made;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     if (!printSetup()(boxParent_, printer))

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QPushButton;
@@ -120,7 +121,9 @@ private:
     bool inFront() const;
     ShortlistContext context() const;
     NameCheckResult check(const QString& fullName, const ShortlistContext& context);
-    report::Report currentReport();
+    // The report on the listed names, for `doing` (导出, 打印); nothing,
+    // after saying so, while the list holds no name.
+    std::optional<report::Report> currentReport(const QString& doing);
     void chooseRow(int proxyRow);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

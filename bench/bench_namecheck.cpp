@@ -13,7 +13,6 @@
 #include "db/database.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv)
@@ -28,9 +27,7 @@ int main(int argc, char** argv)
             source = a;
     }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("data.mdb"));
-    if (!QFile::copy(source, path))
-        qFatal("cannot copy %s", qPrintable(source));
+    const QString path = bench::copyDictionary(source, dir);
     db::Database db;
     db.setPath(path);
     db.open();

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/resource.h>
@@ -78,7 +77,7 @@ Timing once(const QString& path, const QStringList& books, int characters)
     request.characters = characters;
     request.filter = generate::filterClause(boxes);
     request.surname = QStringLiteral("张");
-    request.surnamePinyin = QStringLiteral("zhāng");
+    request.surnamePy = QStringLiteral("zhāng");
     const generate::PoetryOutcome out = run.run(request);
     t.run = view.clock.nsecsElapsed() / 1e9;
     t.before = view.first / 1e9;
@@ -133,9 +132,7 @@ int main(int argc, char* argv[])
             source = a;
     }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("data.mdb"));
-    if (!QFile::copy(source, path))
-        qFatal("cannot copy %s", qPrintable(source));
+    const QString path = bench::copyDictionary(source, dir);
 
     QStringList all, preset;
     {

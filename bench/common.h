@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -34,6 +36,17 @@ inline QString sqliteAloneStatement(bool everyCombination)
                           "from tWord a, tWord b where ")
         + (everyCombination ? QStringLiteral("1=1")
                             : QStringLiteral("a.yd=2 and a.xiong='0' and b.yd=1 and b.xiong='0'"));
+}
+
+// A copy of the dictionary `source` as data.mdb in `dir`, for a bench to
+// change as it likes: the source is never written. Stops the bench when the
+// copy fails.
+inline QString copyDictionary(const QString& source, const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("data.mdb"));
+    if (!QFile::copy(source, path))
+        qFatal("cannot copy %s", qPrintable(source));
+    return path;
 }
 
 inline void print(const char* what, double value, const char* unit)

@@ -9,6 +9,7 @@
 //   judge_names [--surname=张] [--boxes=start|boys|girls] [--run=default|any|poetry]
 //               [--top=100] [--tones=21] [--check] [DATA-FILE]
 #include "analysis/score.h"
+#include "bench/common.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "generate/filterclause.h"
@@ -52,6 +53,16 @@ QString surnamePy(db::Database& d, const QString& surname)
     return py;
 }
 
+// What both kinds of run take from the boxes and the surname.
+void setBasis(generate::RunBasis& r, db::Database& d, const QString& surname, const Boxes& boxes)
+{
+    r.filter = boxes.clause();
+    r.surname = surname;
+    r.surnamePy = surnamePy(d, surname);
+    r.sex = boxes.sex();
+    r.unluckyLeftOut = true;
+}
+
 void runTones(db::Database& d, const QString& surname, const Boxes& boxes, generate::RunKind kind, int first, int second)
 {
     db::Query q(d);
@@ -61,11 +72,7 @@ void runTones(db::Database& d, const QString& surname, const Boxes& boxes, gener
     generate::RunRequest r;
     r.kind = kind;
     r.firstTone = first;
-    r.filter = boxes.clause();
-    r.surname = surname;
-    r.surnamePy = surnamePy(d, surname);
-    r.sex = boxes.sex();
-    r.unluckyLeftOut = true;
+    setBasis(r, d, surname, boxes);
     g.run(r);
 }
 
@@ -78,11 +85,7 @@ void runPoetry(db::Database& d, const QString& surname, const Boxes& boxes)
         if (b.preset)
             r.books << b.code;
     }
-    r.filter = boxes.clause();
-    r.surname = surname;
-    r.surnamePinyin = surnamePy(d, surname);
-    r.sex = boxes.sex();
-    r.unluckyLeftOut = true;
+    setBasis(r, d, surname, boxes);
     run.run(r);
 }
 
@@ -132,9 +135,7 @@ int main(int argc, char* argv[])
     boxes.noBoys = boxesName == QLatin1String("girls");
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("data.mdb"));
-    if (!QFile::copy(source, path))
-        qFatal("cannot copy %s", qPrintable(source));
+    const QString path = bench::copyDictionary(source, dir);
     db::Database d;
     d.setPath(path);
     d.open();

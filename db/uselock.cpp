@@ -1,5 +1,7 @@
 #include "uselock.h"
 
+#include "text/savefile.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,14 +13,7 @@
 
 namespace db {
 
-QString dataFileTarget(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
-}
+QString dataFileTarget(const QString& path) { return text::linkTarget(path); }
 
 UseLock::UseLock(const QString& dataFile) : folder_(QFileInfo(dataFileTarget(dataFile)).absolutePath())
 {

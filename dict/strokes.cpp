@@ -199,23 +199,18 @@ DerivedStrokes deriveNamingStrokes(char32_t c, const StrokeUnihan& u)
                                        : QStringLiteral("first traditional form of several");
     }
 
-    if (u.kangxi.contains(d.form)) {
-        const QString v = u.kangxi.value(d.form);
-        d.basis = QStringLiteral("kRSKangXi ") + v;
-        d.strokes = count(v, u, &d.sum);
-        if (d.strokes <= 0)
-            throw Error(QStringLiteral("Unihan_RadicalStrokeCounts.txt.bz2: kRSKangXi of %1 is malformed: \"%2\"")
-                            .arg(show(d.form), v));
-    } else if (u.hasKangxi) {
-        // The few forms that the Kangxi field leaves out count on the radical
-        // of kRSUnicode, in its full form too.
-        const QString v = u.radicalStroke.value(d.form);
-        d.basis = QStringLiteral("kRSUnicode ") + v;
-        d.strokes = count(v, u, &d.sum);
-        if (d.strokes <= 0)
-            throw Error(QStringLiteral("Unihan_IRGSources.txt.bz2 has no usable kRSUnicode for %1 (\"%2\")")
-                            .arg(show(d.form), v));
-    }
+    // The count rests on kRSKangXi; the few forms that the Kangxi field
+    // leaves out count on the radical of kRSUnicode, in its full form too.
+    const bool kangxi = u.kangxi.contains(d.form);
+    if (!kangxi && !u.hasKangxi)
+        return d;
+    const QString v = (kangxi ? u.kangxi : u.radicalStroke).value(d.form);
+    d.basis = (kangxi ? QStringLiteral("kRSKangXi ") : QStringLiteral("kRSUnicode ")) + v;
+    d.strokes = count(v, u, &d.sum);
+    if (d.strokes <= 0)
+        throw Error((kangxi ? QStringLiteral("Unihan_RadicalStrokeCounts.txt.bz2: kRSKangXi of %1 is malformed: \"%2\"")
+                            : QStringLiteral("Unihan_IRGSources.txt.bz2 has no usable kRSUnicode for %1 (\"%2\")"))
+                        .arg(show(d.form), v));
     return d;
 }
 

@@ -54,11 +54,10 @@ private:
     qint64 before_ = 0;
 };
 
-struct RunRequest {
-    RunKind kind = RunKind::TwoCharacters;
-    int firstTone = 0;        // tone-pattern runs
+// What every kind of run takes from the exclusion boxes and the surname, so
+// that the window and the benches set it in one place for all of them.
+struct RunBasis {
     QString filter;           // the clause of the exclusion boxes
-    qint64 indexedUpTo = namesKeptIndexed;
     // What every name's score depends on: the surname as the run looked it
     // up (the profile's Word and PY), the child's sex, and whether the
     // filter leaves out the unlucky characters ("去凶").
@@ -69,6 +68,20 @@ struct RunRequest {
     // The elements of the birth time the parent prefers and avoids (喜,
     // 忌): the score's part 生辰. None chosen: no such part.
     analysis::ElementPreference birth = {};
+};
+
+struct RunRequest : RunBasis {
+    // The kind, the first tone and the clause, as a run of the tones is
+    // told them ({RunKind::TwoCharacters, 2, clause}); the rest is set by name.
+    RunRequest(RunKind runKind = RunKind::TwoCharacters, int tone = 0, const QString& clause = QString())
+        : kind(runKind), firstTone(tone)
+    {
+        filter = clause;
+    }
+
+    RunKind kind = RunKind::TwoCharacters;
+    int firstTone = 0;        // tone-pattern runs
+    qint64 indexedUpTo = namesKeptIndexed;
     // 一字固定: every name holds this character in its place. The run then
     // makes two-character names whatever `kind` says of one character, the
     // free place from the dictionary as `kind` and `filter` select it, the

@@ -188,7 +188,7 @@ std::unique_ptr<RunScorer> scorerFor(db::Database& db, const PoetryRequest& requ
 {
     if (request.surname.isEmpty())
         return nullptr;
-    return std::make_unique<RunScorer>(db, request.surname, request.surnamePinyin, request.sex,
+    return std::make_unique<RunScorer>(db, request.surname, request.surnamePy, request.sex,
                                        request.unluckyLeftOut, request.birth);
 }
 

@@ -50,18 +50,11 @@ QString settingFromBooks(const QStringList& codes);
 // per first character), and a way to stop it.
 using PoetryView = ProgressView;
 
-struct PoetryRequest {
+// The basis as in the other runs; without a surname the names get no score
+// (tName.score stays null).
+struct PoetryRequest : RunBasis {
     QStringList books;    // codes
     int characters = 2;   // 1 or 2
-    QString filter;       // the clause of the exclusion boxes
-    // The surname of the run (its characters and their readings, as the
-    // profile holds them) for the score in tName.score; without one the
-    // names get no score.
-    QString surname;
-    QString surnamePinyin;
-    analysis::Sex sex = analysis::Sex::None;
-    bool unluckyLeftOut = false;   // "去凶" is ticked: the score need not test for unlucky characters
-    analysis::ElementPreference birth = {};   // 喜 and 忌 of the birth time, for the part 生辰
     // 一字固定: two-character names only, with this character in its place
     // (taken with its main reading, like every character of these runs);
     // the boxes choose the other character and leave this one alone.

@@ -199,17 +199,22 @@ public:
 
     std::vector<Section> nameSections(const NameEntry& name) const
     {
+        // Each part of a name as a Section: the name stays with it.
+        using Part = double (Composer::*)(const NameEntry&, QPainter*, double) const;
         std::vector<Section> sections;
-        sections.push_back(header(name));
+        const auto add = [&](Part part) {
+            sections.push_back([this, part, &name](QPainter* p, double top) { return (this->*part)(name, p, top); });
+        };
+        add(&Composer::header);
         if (!name.meanings.isEmpty())
-            sections.push_back(meanings(name));
+            add(&Composer::meanings);
         if (!name.parts.isEmpty())
-            sections.push_back(score(name));
-        sections.push_back(wugeAndElements(name));
+            add(&Composer::score);
+        add(&Composer::wugeAndElements);
         if (!report_.birthProposal.isEmpty())
-            sections.push_back(birth(name));
+            add(&Composer::birth);
         if (!name.sourceLine.isEmpty() || !name.sourceTitle.isEmpty())
-            sections.push_back(source(name));
+            add(&Composer::source);
         return sections;
     }
 
@@ -230,103 +235,94 @@ private:
         return drawLine(p, sheet_, sheet_.font(9), grey, 0, top, text);
     }
 
-    Section header(const NameEntry& name) const
+    double header(const NameEntry& name, QPainter* p, double top) const
     {
-        return [this, &name](QPainter* p, double top) {
-            const Sheet& s = sheet_;
-            if (p) {
-                p->setPen(QPen(ruleColour, s.mm(0.3)));
-                p->drawLine(QPointF(0, top), QPointF(s.width, top));
-            }
-            double y = top + s.mm(2);
-            const QFont big = s.font(28);
-            const QFont scoreFont = s.font(18);
-            const double nameHeight = s.metrics(big).lineSpacing();
-            drawLine(p, s, big, ink, 0, y, name.fullName);
-            // The score on the name's baseline, at the right.
-            const double scoreTop = y + s.metrics(big).ascent() - s.metrics(scoreFont).ascent();
-            drawLine(p, s, scoreFont, scoreBar, 0, scoreTop, QStringLiteral("评分 %1").arg(name.total),
-                     Qt::AlignRight, s.width);
-            y += nameHeight;
-            y += drawLine(p, s, s.font(12), ink, 0, y, name.pinyin);
-            return y - top;
-        };
+        const Sheet& s = sheet_;
+        if (p) {
+            p->setPen(QPen(ruleColour, s.mm(0.3)));
+            p->drawLine(QPointF(0, top), QPointF(s.width, top));
+        }
+        double y = top + s.mm(2);
+        const QFont big = s.font(28);
+        const QFont scoreFont = s.font(18);
+        const double nameHeight = s.metrics(big).lineSpacing();
+        drawLine(p, s, big, ink, 0, y, name.fullName);
+        // The score on the name's baseline, at the right.
+        const double scoreTop = y + s.metrics(big).ascent() - s.metrics(scoreFont).ascent();
+        drawLine(p, s, scoreFont, scoreBar, 0, scoreTop, QStringLiteral("评分 %1").arg(name.total),
+                 Qt::AlignRight, s.width);
+        y += nameHeight;
+        y += drawLine(p, s, s.font(12), ink, 0, y, name.pinyin);
+        return y - top;
     }
 
-    Section meanings(const NameEntry& name) const
+    double meanings(const NameEntry& name, QPainter* p, double top) const
     {
-        return [this, &name](QPainter* p, double top) {
-            const Sheet& s = sheet_;
-            const QFont charFont = s.font(11);
-            const QFont textFont = s.font(10);
-            const double charWidth = s.mm(8);
-            label(p, top + s.mm(0.6), QStringLiteral("字义"));
-            double y = top;
-            for (const CharMeaning& m : name.meanings) {
-                const double charHeight = drawLine(p, s, charFont, ink, contentLeft_, y, m.character);
-                const QString text = m.meaning.isEmpty() ? QStringLiteral("（没有字义）") : m.meaning;
-                const QStringList lines = s.wrap(text, textFont, contentWidth_ - charWidth, 3);
-                // The first line on the character's baseline.
-                double ly = y + s.metrics(charFont).ascent() - s.metrics(textFont).ascent();
-                for (const QString& line : lines)
-                    ly += drawLine(p, s, textFont, ink, contentLeft_ + charWidth, ly, line);
-                y = std::max(y + charHeight, ly);
-            }
-            return y - top;
-        };
+        const Sheet& s = sheet_;
+        const QFont charFont = s.font(11);
+        const QFont textFont = s.font(10);
+        const double charWidth = s.mm(8);
+        label(p, top + s.mm(0.6), QStringLiteral("字义"));
+        double y = top;
+        for (const CharMeaning& m : name.meanings) {
+            const double charHeight = drawLine(p, s, charFont, ink, contentLeft_, y, m.character);
+            const QString text = m.meaning.isEmpty() ? QStringLiteral("（没有字义）") : m.meaning;
+            const QStringList lines = s.wrap(text, textFont, contentWidth_ - charWidth, 3);
+            // The first line on the character's baseline.
+            double ly = y + s.metrics(charFont).ascent() - s.metrics(textFont).ascent();
+            for (const QString& line : lines)
+                ly += drawLine(p, s, textFont, ink, contentLeft_ + charWidth, ly, line);
+            y = std::max(y + charHeight, ly);
+        }
+        return y - top;
     }
 
-    Section score(const NameEntry& name) const
+    double score(const NameEntry& name, QPainter* p, double top) const
     {
-        return [this, &name](QPainter* p, double top) {
-            const Sheet& s = sheet_;
-            const QFont titleFont = s.font(9.5);
-            const QFont figureFont = s.font(9.5);
-            const QFont noteFont = s.font(8.5);
-            const double rowHeight = std::max(s.mm(4.6), s.lineHeight(titleFont));
-            const double titleWidth = s.mm(20);
-            const double barWidth = s.mm(48);
-            const double figureWidth = s.mm(15);
-            const double barHeight = s.mm(2.6);
-            label(p, top, QStringLiteral("评分"));
-            double y = top;
-            for (const ScorePart& part : name.parts) {
-                double x = contentLeft_;
-                drawLine(p, s, titleFont, ink, x, y, part.title);
-                x += titleWidth;
-                if (part.max > 0) {
-                    const double barTop = y + (s.metrics(titleFont).ascent() - barHeight) / 2 + s.mm(0.3);
-                    drawBar(p, QRectF(x, barTop, barWidth, barHeight), double(part.points) / part.max, scoreBar);
-                    x += barWidth + s.mm(2);
-                    drawLine(p, s, figureFont, ink, x, y, QStringLiteral("%1/%2").arg(part.points).arg(part.max));
-                    x += figureWidth;
-                    const QString note = s.elided(part.note, noteFont, s.width - x);
-                    drawLine(p, s, noteFont, grey, x, y + s.metrics(titleFont).ascent() - s.metrics(noteFont).ascent(),
-                             note);
-                } else {
-                    // A part that only caps the total: its words, not a bar.
-                    const QString text = part.note.isEmpty() ? QStringLiteral("—") : part.note;
-                    drawLine(p, s, titleFont, ink, x, y, s.elided(text, titleFont, s.width - x));
-                }
-                y += rowHeight;
+        const Sheet& s = sheet_;
+        const QFont titleFont = s.font(9.5);   // also the figures
+        const QFont noteFont = s.font(8.5);
+        const double rowHeight = std::max(s.mm(4.6), s.lineHeight(titleFont));
+        const double titleWidth = s.mm(20);
+        const double barWidth = s.mm(48);
+        const double figureWidth = s.mm(15);
+        const double barHeight = s.mm(2.6);
+        label(p, top, QStringLiteral("评分"));
+        double y = top;
+        for (const ScorePart& part : name.parts) {
+            double x = contentLeft_;
+            drawLine(p, s, titleFont, ink, x, y, part.title);
+            x += titleWidth;
+            if (part.max > 0) {
+                const double barTop = y + (s.metrics(titleFont).ascent() - barHeight) / 2 + s.mm(0.3);
+                drawBar(p, QRectF(x, barTop, barWidth, barHeight), double(part.points) / part.max, scoreBar);
+                x += barWidth + s.mm(2);
+                drawLine(p, s, titleFont, ink, x, y, QStringLiteral("%1/%2").arg(part.points).arg(part.max));
+                x += figureWidth;
+                const QString note = s.elided(part.note, noteFont, s.width - x);
+                drawLine(p, s, noteFont, grey, x, y + s.metrics(titleFont).ascent() - s.metrics(noteFont).ascent(),
+                         note);
+            } else {
+                // A part that only caps the total: its words, not a bar.
+                const QString text = part.note.isEmpty() ? QStringLiteral("—") : part.note;
+                drawLine(p, s, titleFont, ink, x, y, s.elided(text, titleFont, s.width - x));
             }
-            return y - top;
-        };
+            y += rowHeight;
+        }
+        return y - top;
     }
 
     // The 五格 table at the left, the elements as columns at the right.
-    Section wugeAndElements(const NameEntry& name) const
+    double wugeAndElements(const NameEntry& name, QPainter* p, double top) const
     {
-        return [this, &name](QPainter* p, double top) {
-            const Sheet& s = sheet_;
-            const double chartWidth = s.mm(50);
-            const double tableWidth = contentWidth_ - chartWidth - s.mm(6);
-            const double tableHeight = wugeTable(p, name.wuge, top, tableWidth);
-            const double chartLeft = s.width - chartWidth;
-            const double chartHeight =
-                elementChart(p, name, top, chartLeft, chartWidth, std::max(tableHeight, s.mm(30)));
-            return std::max(tableHeight, chartHeight);
-        };
+        const Sheet& s = sheet_;
+        const double chartWidth = s.mm(50);
+        const double tableWidth = contentWidth_ - chartWidth - s.mm(6);
+        const double tableHeight = wugeTable(p, name.wuge, top, tableWidth);
+        const double chartLeft = s.width - chartWidth;
+        const double chartHeight =
+            elementChart(p, name, top, chartLeft, chartWidth, std::max(tableHeight, s.mm(30)));
+        return std::max(tableHeight, chartHeight);
     }
 
     double wugeTable(QPainter* p, const WuGe& wuge, double top, double width) const
@@ -436,39 +432,35 @@ private:
         return y - top;
     }
 
-    Section birth(const NameEntry& name) const
+    double birth(const NameEntry& name, QPainter* p, double top) const
     {
-        return [this, &name](QPainter* p, double top) {
-            const Sheet& s = sheet_;
-            const QFont f = s.font(10);
-            label(p, top + s.mm(0.3), QStringLiteral("生辰"));
-            const QString text = QStringLiteral("%1　本名带来所喜：%2")
-                                     .arg(report_.birthProposal, fitText(name.fit, name.fitNote));
-            double y = top;
-            for (const QString& line : s.wrap(text, f, contentWidth_, 2))
-                y += drawLine(p, s, f, ink, contentLeft_, y, line);
-            return y - top;
-        };
+        const Sheet& s = sheet_;
+        const QFont f = s.font(10);
+        label(p, top + s.mm(0.3), QStringLiteral("生辰"));
+        const QString text = QStringLiteral("%1　本名带来所喜：%2")
+                                 .arg(report_.birthProposal, fitText(name.fit, name.fitNote));
+        double y = top;
+        for (const QString& line : s.wrap(text, f, contentWidth_, 2))
+            y += drawLine(p, s, f, ink, contentLeft_, y, line);
+        return y - top;
     }
 
-    Section source(const NameEntry& name) const
+    double source(const NameEntry& name, QPainter* p, double top) const
     {
-        return [this, &name](QPainter* p, double top) {
-            const Sheet& s = sheet_;
-            const QFont titleFont = s.font(9.5);
-            const QFont lineFont = s.font(10.5);
-            label(p, top + s.mm(0.3), QStringLiteral("出处"));
-            double y = top;
-            if (!name.sourceTitle.isEmpty())
-                y += drawLine(p, s, titleFont, grey, contentLeft_, y,
-                              s.elided(name.sourceTitle, titleFont, contentWidth_));
-            if (!name.sourceLine.isEmpty()) {
-                const QString quoted = QStringLiteral("「%1」").arg(name.sourceLine);
-                for (const QString& line : s.wrap(quoted, lineFont, contentWidth_, 3))
-                    y += drawLine(p, s, lineFont, ink, contentLeft_, y, line);
-            }
-            return y - top;
-        };
+        const Sheet& s = sheet_;
+        const QFont titleFont = s.font(9.5);
+        const QFont lineFont = s.font(10.5);
+        label(p, top + s.mm(0.3), QStringLiteral("出处"));
+        double y = top;
+        if (!name.sourceTitle.isEmpty())
+            y += drawLine(p, s, titleFont, grey, contentLeft_, y,
+                          s.elided(name.sourceTitle, titleFont, contentWidth_));
+        if (!name.sourceLine.isEmpty()) {
+            const QString quoted = QStringLiteral("「%1」").arg(name.sourceLine);
+            for (const QString& line : s.wrap(quoted, lineFont, contentWidth_, 3))
+                y += drawLine(p, s, lineFont, ink, contentLeft_, y, line);
+        }
+        return y - top;
     }
 
     const Report& report_;

@@ -18,17 +18,6 @@ int renameFile(const char* from, const char* to) { return std::rename(from, to);
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
-// A file that is a symbolic link is written where it points, so that the
-// link stays.
-QString resolved(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
-}
-
 // A free name beside `target`, opened for writing; -1 and errno when none
 // can be made.
 int createTemporary(const QString& target, QString* name)
@@ -70,6 +59,15 @@ QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 WriteOutcome renameIntoPlace(const QString& from, const QString& to, QString* reason, const FileCalls& calls);
 
 } // namespace
+
+QString linkTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
 
 const FileCalls& realFileCalls()
 {
@@ -126,7 +124,9 @@ int syncPath(const QString& path, bool folder, const FileCalls& calls)
 
 WriteOutcome writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason, const FileCalls& calls)
 {
-    const QString target = resolved(path);
+    // A file that is a symbolic link is written where it points, so that
+    // the link stays.
+    const QString target = linkTarget(path);
     // errno is taken right after the call that failed, before anything else
     // can change it.
     const auto fail = [&](int error) {

@@ -26,6 +26,11 @@ enum class WriteOutcome {
 // number; a number without words of our own keeps the system's.
 QString systemErrorText(int error);
 
+// The file a path stands for: the file a symbolic link points to (a link
+// that points nowhere: where it points), else the path itself. A file
+// replaced there leaves the link as it was.
+QString linkTarget(const QString& path);
+
 // Writes `bytes` as the whole file at `path`, through a temporary file
 // beside it that replaces the old one in one step once every byte is on the
 // disk: write, fsync, close, rename and the folder's fsync, each checked.

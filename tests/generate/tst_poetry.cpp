@@ -413,7 +413,7 @@ void TestPoetryRun::noNamingDataScoresWithoutTheWuge()
     PoetryRequest request;
     request.books = allBooks;
     request.surname = QStringLiteral("张");
-    request.surnamePinyin = QStringLiteral("zhāng");
+    request.surnamePy = QStringLiteral("zhāng");
     const generate::PoetryOutcome out = r.run(request);
     QVERIFY(out.names > 0);
     QCOMPARE(db_.scalar(QStringLiteral("select count(*) from tName where score is null")).toInt(), 0);
@@ -474,7 +474,7 @@ void TestPoetryRun::builtDataFile()
     request.books = codes;
     request.filter = QStringLiteral(" and  xiong='0'");
     request.surname = QStringLiteral("张");
-    request.surnamePinyin = QStringLiteral("zhāng");
+    request.surnamePy = QStringLiteral("zhāng");
     const generate::PoetryOutcome out = r.run(request);
     QVERIFY2(view.errors.isEmpty(), qPrintable(view.errors.join(QLatin1Char('\n'))));
     QVERIFY(out.names > 100000);
@@ -531,7 +531,7 @@ void TestPoetryRun::scoreOfTheModel()
     request.books = QStringList{book};
     request.characters = characters;
     request.surname = surname;
-    request.surnamePinyin = pinyin;
+    request.surnamePy = pinyin;
     request.sex = Sex(sex);
     const generate::PoetryOutcome out = generate::PoetryRun(d, view).run(request);
     QVERIFY2(view.errors.isEmpty(), qPrintable(view.errors.join(QLatin1Char('\n'))));
