@@ -15,6 +15,7 @@
 #include "app/analysispage.h"
 #include "app/messagebox.h"
 #include "app/tfname.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/query.h"
 #include "web/browserpane.h"
@@ -32,6 +33,8 @@
 #include <algorithm>
 #include <vector>
 
+using bench::msSince;
+
 namespace {
 
 struct Figures {
@@ -46,8 +49,6 @@ struct Figures {
         std::fflush(stdout);
     }
 };
-
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // Makes the names of every combination, as the any-combination run would,
 // in one statement; the list's index is left out, since the window opens
@@ -75,7 +76,7 @@ qint64 makeNames(const QString& file, const QString& dict, qint64 rows)
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_analysis)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -5,11 +5,12 @@
 //
 //   bench_calendar [CHARTS]        (300 by default)
 #include "analysis/bazi.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 
 #include <QCoreApplication>
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_calendar)
 {
     QCoreApplication app(argc, argv);
     const int charts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;

@@ -12,6 +12,7 @@
 // default); it is copied, never changed.
 #include "app/messagebox.h"
 #include "app/tfname.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/query.h"
 #include "web/browserpane.h"
@@ -79,7 +80,7 @@ private:
 double fileGb(const QString& path) { return QFileInfo(path).size() / 1e9; }
 }
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_close)
 {
     QApplication app(argc, argv);
     bool any = false;

@@ -10,6 +10,7 @@
 // to use (the build's own by default); it is copied, never changed.
 #include "app/messagebox.h"
 #include "app/tfname.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/query.h"
 #include "generate/generator.h"
@@ -193,7 +194,7 @@ Round runOnce(const QString& folder, bool any)
 }
 }
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_generate)
 {
     QApplication app(argc, argv);
     bool any = false;

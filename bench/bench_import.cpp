@@ -6,6 +6,7 @@
 //   bench_import [LINES]        (100,000 by default)
 #include "app/messagebox.h"
 #include "app/tfname.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/database.h"
 #include "db/schema.h"
@@ -50,7 +51,7 @@ struct Page : tools::ImportView {
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_import)
 {
     QApplication application(argc, argv);
     const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100'000;

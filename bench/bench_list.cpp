@@ -7,6 +7,7 @@
 // leaves.
 //
 //   bench_list [--dict PATH] [ROWS]      (build/bin/data.mdb, 4,600,000)
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "bench/grid.h"
 #include "db/query.h"
@@ -24,27 +25,10 @@
 #include <QTest>
 #include <sys/resource.h>
 
+using bench::cpuSeconds;
+using bench::timed;
+
 namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Wall and processor time of one action, printed on one line.
-template <class F>
-void timed(const QString& what, F&& action)
-{
-    QElapsedTimer t;
-    const double cpu = cpuSeconds();
-    t.start();
-    action();
-    const double wall = t.nsecsElapsed() / 1e9;
-    std::printf("%-58s %8.3f s  (cpu %.3f s)\n", qPrintable(what), wall, cpuSeconds() - cpu);
-    std::fflush(stdout);
-}
 
 bool dictionaryHasRows(const QString& path)
 {
@@ -76,7 +60,7 @@ void madeUpDictionary(db::Database& d)
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_list)
 {
     QApplication app(argc, argv);
     QString dict = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/data.mdb");

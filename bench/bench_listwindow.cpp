@@ -10,6 +10,7 @@
 //   bench_listwindow [ROWS]        (4,600,000 by default)
 #include "app/messagebox.h"
 #include "app/tfname.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/query.h"
 #include "db/schema.h"
@@ -60,7 +61,7 @@ struct Gaps {
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_listwindow)
 {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 4'600'000;

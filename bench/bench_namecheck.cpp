@@ -9,13 +9,14 @@
 // never changed. The names are two-character names of the dictionary's
 // best name characters after 张 and 欧阳, in turn.
 #include "app/namecheck.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/database.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-int main(int argc, char** argv)
+JIAMING_BENCH_MAIN(bench_namecheck)
 {
     QCoreApplication app(argc, argv);
     QString source = QStringLiteral(JIAMING_DICTIONARY);

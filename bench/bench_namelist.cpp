@@ -3,6 +3,7 @@
 // first screen of the grid, Ctrl+End and scrolling, and the memory they take.
 //
 //   bench_namelist [ROWS]        (5,000,000 by default)
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "bench/grid.h"
 #include "db/query.h"
@@ -16,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_namelist)
 {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5'000'000;

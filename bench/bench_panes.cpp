@@ -2,6 +2,7 @@
 // local server until the banner check has put the fallback in, the memory
 // of the five panes of the window, and building the URLs of the outside
 // pages.
+#include "benchmain.h"
 #include "common.h"
 #include "support/httpserver.h"
 #include "web/banner.h"
@@ -74,7 +75,7 @@ bool waitForMarker(web::BrowserPane& pane)
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_panes)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

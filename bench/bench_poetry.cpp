@@ -7,6 +7,7 @@
 // DATA-FILE is the data file to use (the build's own by default); it is
 // copied, never changed. Each case runs several times and its fastest time
 // counts: the machine may be busy with other work.
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/query.h"
 #include "generate/filterclause.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/resource.h>
+
+using bench::cpuSeconds;
 
 namespace {
 
@@ -40,15 +43,6 @@ struct View : generate::PoetryView {
     void keepPainting() override {}
     bool stopRequested() override { return false; }
 };
-
-// Processor time of this process: what the run costs on a machine that
-// does nothing else (the disk's waits aside).
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 struct Timing {
     double before = 0, inStatements = 0, after = 0, run = 1e9, list = 0, total = 1e9, longest = 0, cpu = 0;
@@ -119,7 +113,7 @@ void report(const char* what, const Timing& t)
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_poetry)
 {
     QCoreApplication app(argc, argv);
     int rounds = 3;

@@ -9,6 +9,7 @@
 // DATA-FILE is the dictionary (the build's own by default); it is copied,
 // never changed. The score is the run's own (generate::RunScorer: the
 // surname's readings and naming strokes, the tables of the 五格).
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -24,9 +25,12 @@
 #include <optional>
 #include <sys/resource.h>
 
+using bench::cpuSeconds;
+using bench::timed;
+
 namespace {
 
-QString copyOf(const QString& source, const QTemporaryDir& dir, const QString& name)
+QString copyTo(const QString& source, const QTemporaryDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);
     QFile::remove(path);
@@ -36,13 +40,6 @@ QString copyOf(const QString& source, const QTemporaryDir& dir, const QString& n
 }
 
 double seconds(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // Wall and processor time: on a busy machine the second tells more.
 struct Took {
@@ -149,19 +146,6 @@ Took sqliteAlone(const QString& path)
     return {seconds(t), cpuSeconds() - cpu};
 }
 
-// Wall and processor time of one action: on a busy machine the second
-// tells more.
-template <class F>
-void timed(const char* what, F&& action)
-{
-    QElapsedTimer t;
-    const double cpu = cpuSeconds();
-    t.start();
-    action();
-    std::printf("%-58s %8.3f s  (cpu %.3f s)\n", what, seconds(t), cpuSeconds() - cpu);
-    std::fflush(stdout);
-}
-
 // "按评分排序" (best first, then by name and pinyin) on the scored names:
 // the cursor walking the list's index (Name, py, score) and sorting by the
 // score alone, the same with a search text kept, and the engine's sorter.
@@ -194,7 +178,7 @@ void sortByScore(const QString& path)
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_score)
 {
     QCoreApplication app(argc, argv);
     int rounds = 3;
@@ -213,7 +197,7 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     {
         db::Database d;
-        d.setPath(copyOf(source, dir, QStringLiteral("data.mdb")));
+        d.setPath(copyTo(source, dir, QStringLiteral("data.mdb")));
         d.open();
         if (analysis::lookUpMainReadings(d, surname).isEmpty())
             qFatal("the surname %s is not in the dictionary", qPrintable(surname));
@@ -225,9 +209,9 @@ int main(int argc, char* argv[])
     Took alone, without, with;
     qint64 namesWithout = 0, namesWith = 0;
     for (int i = 0; i < rounds; ++i) {
-        alone.keepBest(sqliteAlone(copyOf(source, dir, QStringLiteral("alone.mdb"))));
-        without.keepBest(runStatements(copyOf(source, dir, QStringLiteral("plain.mdb")), false, surname, &namesWithout));
-        with.keepBest(runStatements(copyOf(source, dir, QStringLiteral("scored.mdb")), true, surname, &namesWith));
+        alone.keepBest(sqliteAlone(copyTo(source, dir, QStringLiteral("alone.mdb"))));
+        without.keepBest(runStatements(copyTo(source, dir, QStringLiteral("plain.mdb")), false, surname, &namesWithout));
+        with.keepBest(runStatements(copyTo(source, dir, QStringLiteral("scored.mdb")), true, surname, &namesWith));
     }
     bench::print("names", double(namesWith), "");
     const auto line = [](const char* what, const Took& t) {

@@ -5,6 +5,7 @@
 // times and the peak memory above what the program held before.
 //
 //   bench_selectednames [MB ...]        (5 and 50 by default)
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "list/plainmemo.h"
 #include "list/selectednames.h"
@@ -49,7 +50,7 @@ qint64 writeList(const QString& path, int mb)
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(bench_selectednames)
 {
     QApplication app(argc, argv);
     QList<int> sizes;

@@ -13,6 +13,7 @@
 #include "app/selectednames.h"
 #include "app/shortlist.h"
 #include "app/tfname.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "list/plainmemo.h"
 #include "web/browserpane.h"
@@ -27,9 +28,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using bench::msSince;
 
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+namespace {
 
 // Given names of common name characters, two at a time.
 QStringList listOf(int count)
@@ -49,7 +50,7 @@ QStringList listOf(int count)
 
 } // namespace
 
-int main(int argc, char** argv)
+JIAMING_BENCH_MAIN(bench_shortlist)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -47,6 +48,29 @@ inline QString copyDictionary(const QString& source, const QTemporaryDir& dir)
     if (!QFile::copy(source, path))
         qFatal("cannot copy %s", qPrintable(source));
     return path;
+}
+
+// Processor time of this process so far (user and system), in seconds: on a
+// busy machine it tells more than the wall clock.
+inline double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+inline double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// Wall and processor time of one action, printed on one line.
+template <class F>
+void timed(const QString& what, F&& action)
+{
+    QElapsedTimer t;
+    const double cpu = cpuSeconds();
+    t.start();
+    action();
+    std::printf("%-58s %8.3f s  (cpu %.3f s)\n", qPrintable(what), double(t.nsecsElapsed()) / 1e9, cpuSeconds() - cpu);
+    std::fflush(stdout);
 }
 
 inline void print(const char* what, double value, const char* unit)

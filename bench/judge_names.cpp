@@ -9,6 +9,7 @@
 //   judge_names [--surname=张] [--boxes=start|boys|girls] [--run=default|any|poetry]
 //               [--top=100] [--tones=21] [--check] [DATA-FILE]
 #include "analysis/score.h"
+#include "bench/benchmain.h"
 #include "bench/common.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -106,7 +107,7 @@ QString partsOf(generate::RunScorer& scorer, db::Database& d, const QString& nam
 
 } // namespace
 
-int main(int argc, char* argv[])
+JIAMING_BENCH_MAIN(judge_names)
 {
     QCoreApplication app(argc, argv);
     QString surname = QStringLiteral("张"), boxesName = QStringLiteral("start"), runName = QStringLiteral("default");
