@@ -34,6 +34,26 @@
 using fixtures::WindowFixture;
 using app::MessageBox;
 
+namespace {
+// The skin applied for one test; the application's style, font and palette
+// as they were again afterwards, also when a check fails.
+struct SkinApplied {
+    const QString style = QApplication::style()->name();
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    SkinApplied() { app::applySkin(); }
+    ~SkinApplied()
+    {
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(style);
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+    }
+    SkinApplied(const SkinApplied&) = delete;
+    SkinApplied& operator=(const SkinApplied&) = delete;
+};
+} // namespace
+
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -494,10 +514,7 @@ private slots:
     void skinBorders()
     {
         QFETCH(QString, name);
-        const QString style = QApplication::style()->name();
-        const QFont font = QApplication::font();
-        const QPalette palette = QApplication::palette();
-        app::applySkin();
+        const SkinApplied skin;
         {
             WindowFixture f;
             f->show();
@@ -521,20 +538,13 @@ private slots:
             QCOMPARE(img.pixelColor(0, y), focused);
             QCOMPARE(img.pixelColor(1, y), focused);
         }
-        qApp->setStyleSheet(QString());
-        QApplication::setStyle(style);
-        QApplication::setFont(font);
-        QApplication::setPalette(palette);
     }
 
     // At the window's first size, in the skin's font, every column of the
     // grid shows without scrolling, each title whole.
     void gridColumnsFitTheWindow()
     {
-        const QString style = QApplication::style()->name();
-        const QFont font = QApplication::font();
-        const QPalette palette = QApplication::palette();
-        app::applySkin();
+        const SkinApplied skin;
         {
             WindowFixture f;
             f->show();
@@ -553,10 +563,6 @@ private slots:
             for (const char* value : {"False", "100", "木木", "男"})
                 QVERIFY2(cells.horizontalAdvance(QString::fromUtf8(value)) + 4 <= 34, value);
         }
-        qApp->setStyleSheet(QString());
-        QApplication::setStyle(style);
-        QApplication::setFont(font);
-        QApplication::setPalette(palette);
     }
 
     void titleBarButtons()
