@@ -1,7 +1,6 @@
 #include "testregistry.h"
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,8 +9,8 @@ namespace testmain {
 namespace {
 std::map<std::string, Runner>& registry()
 {
-    static std::map<std::string, Runner> tests;
-    return tests;
+    static std::map<std::string, Runner> programs;
+    return programs;
 }
 
 std::string baseName(const char* path)
@@ -36,16 +35,20 @@ bool add(const char* sourceFile, Runner run)
 
 int main(int argc, char* argv[])
 {
-    const auto& tests = testmain::registry();
-    const auto found = argc >= 2 ? tests.find(argv[1]) : tests.end();
-    if (found == tests.end()) {
-        std::fprintf(stderr, "Usage: %s TEST [QTest's options]\nTests:\n", argc > 0 ? argv[0] : "tests");
-        for (const auto& [name, run] : tests)
+    const auto& programs = testmain::registry();
+    // Called by a registered name (build/bench/bench_list, a link).
+    const auto called = programs.find(testmain::baseName(argv[0]));
+    if (called != programs.end())
+        return called->second(argc, argv);
+    const auto found = argc >= 2 ? programs.find(argv[1]) : programs.end();
+    if (found == programs.end()) {
+        std::fprintf(stderr, "Usage: %s NAME [options]\nNames:\n", argc > 0 ? argv[0] : "tests");
+        for (const auto& [name, run] : programs)
             std::fprintf(stderr, "  %s\n", name.c_str());
         return 2;
     }
-    // The test sees itself as the program it names (its application name,
-    // QTest's output), with its own options after it.
+    // The one named sees itself as the program it names (its application
+    // name, QTest's output), with its own options after it.
     std::string self(argv[0]);
     const auto slash = self.find_last_of('/');
     self = (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + found->first;

@@ -1,5 +1,8 @@
 #pragma once
-// The registry of the tests of one program (testmain.h).
+// The registry of one program of several mains: the tests of a folder
+// (testmain.h), the benchmarks (bench/benchmain.h). Its main function
+// (testmain.cpp) runs the one the program is called as (a link by that
+// name), or the one its first argument names.
 
 namespace testmain {
 using Runner = int (*)(int argc, char** argv);
