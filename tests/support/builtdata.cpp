@@ -4,6 +4,7 @@
 #include "support/testpaths.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace fixtures {
 
@@ -36,6 +37,21 @@ void BuiltDataFile::cutBook(const QString& book, int lines) const
     d.exec(QStringLiteral("delete from tPoem where Book = ? and ID > ?"), cut);
     d.exec(QStringLiteral("commit"));
     d.close();
+}
+
+void BuiltDataFile::cutEveryBook(int lines) const
+{
+    QStringList books;
+    {
+        db::Database d;
+        d.setPath(path());
+        d.open();
+        db::Statement st = d.prepare(QStringLiteral("select Code from tPoemBook order by Ord"));
+        while (st.step())
+            books << st.value(0).toString();
+    }
+    for (const QString& book : books)
+        cutBook(book, lines);
 }
 
 void BuiltDataFile::keepWords(const QString& condition) const
