@@ -52,6 +52,12 @@ void BuiltDataFile::cutEveryBook(int lines) const
     }
     for (const QString& book : books)
         cutBook(book, lines);
+    // Without the freed pages, as a file the build made: a test that fills
+    // the file up to its size fills it.
+    db::Database d;
+    d.setPath(path());
+    d.open();
+    d.exec(QStringLiteral("vacuum"));
 }
 
 void BuiltDataFile::keepWords(const QString& condition) const
