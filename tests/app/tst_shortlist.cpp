@@ -151,6 +151,14 @@ private slots:
     {
         data_ = std::make_unique<fixtures::BuiltDataFile>();
         data_->cutEveryBook(40);
+        // The known words of the names listed here alone: a check looks up
+        // the given name and nothing else, and every window reads them all.
+        {
+            db::Database d;
+            d.setPath(data_->path());
+            d.exec(QStringLiteral("delete from tNameWord where Word not in (?, ?, ?, ?)"),
+                   {QStringLiteral("思睿"), QStringLiteral("浩然"), QStringLiteral("雨桐"), QStringLiteral("嘉懿")});
+        }
         shortlistData = data_.get();
     }
     void cleanupTestCase()
