@@ -129,6 +129,16 @@ private slots:
         MessageBox::setTestMode(true);
         data_ = std::make_unique<fixtures::BuiltDataFile>();
         data_->cutEveryBook(40);
+        // The known words (pairs of characters) of the poems' characters
+        // alone: a name from poetry takes both its characters from one line,
+        // the other runs here make names of one character, and every run
+        // reads all the known words again.
+        {
+            db::Database d;
+            d.setPath(data_->path());
+            d.exec(QStringLiteral("delete from tNameWord where substr(Word, 1, 1) not in (select Word from tPoemChar) "
+                                  "or substr(Word, 2, 1) not in (select Word from tPoemChar)"));
+        }
         builtData = data_.get();
     }
     void cleanupTestCase()
