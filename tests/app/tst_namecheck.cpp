@@ -75,9 +75,15 @@ void TestNameCheck::initTestCase()
         copy.bindAll({QString::fromUcs4(&c, 1)});
         copy.run();
     }
-    for (const char* table : {"tShuLi", "tSanCai", "tBadSound", "tNamePair", "tNameWord", "tPoemBook", "tPoem",
-                              "tPoemLine", "tPoemChar"})
+    for (const char* table : {"tShuLi", "tSanCai", "tBadSound", "tNamePair", "tPoemBook", "tPoem", "tPoemLine"})
         db_.exec(QStringLiteral("insert into %1 select * from built.%1").arg(QLatin1String(table)));
+    // The known words and the poems' characters of the characters above
+    // only: every name checked here is made of them, so no other row is ever
+    // looked up, and a check (and the run it is compared with) reads a
+    // hundredth of the rows.
+    db_.exec(QStringLiteral("insert into tNameWord select * from built.tNameWord where substr(Word, 1, 1) in "
+                            "(select Word from tWord) and substr(Word, 2, 1) in (select Word from tWord)"));
+    db_.exec(QStringLiteral("insert into tPoemChar select * from built.tPoemChar where Word in (select Word from tWord)"));
     db_.exec(QStringLiteral("detach database built"));
 }
 

@@ -1,7 +1,7 @@
-// Names from poetry in the real window, on the built data file with
-// 南唐二主词 cut to its first forty lines or so: the button
-// and its menu of books, the choice kept in jiaming.ini, the whole run from
-// the button, what the grid, the details and the page "五格" show of a
+// Names from poetry in the real window, on the built data file with every
+// book (南唐二主词 among them) cut to its first forty lines or so: the
+// button and its menu of books, the choice kept in jiaming.ini, the whole run
+// from the button, what the grid, the details and the page "五格" show of a
 // name's source, the other features on these names, stopping and failing.
 #include "app/analysispage.h"
 #include "app/spinedit.h"
@@ -40,9 +40,10 @@ namespace poetrywindow {
 
 const QStringList presetBooks{"shijing", "chuci", "tangshi300", "songci300"};
 
-// The built data file with 南唐二主词 cut short, made by initTestCase: a
-// run over the book makes under two thousand names, and no case here
-// needs more.
+// The built data file with every book cut short, made by initTestCase: a
+// run over 南唐二主词 makes under two thousand names, and no case here
+// needs more; the other books are only offered, and opening the file or
+// showing a name reads their characters.
 const fixtures::BuiltDataFile* builtData = nullptr;
 
 // The window on a copy of that data file, with `ini` as jiaming.ini (none
@@ -127,7 +128,17 @@ private slots:
     {
         MessageBox::setTestMode(true);
         data_ = std::make_unique<fixtures::BuiltDataFile>();
-        data_->cutBook(QStringLiteral("nantang"), 40);
+        data_->cutEveryBook(40);
+        // The known words (pairs of characters) of the poems' characters
+        // alone: a name from poetry takes both its characters from one line,
+        // the other runs here make names of one character, and every run
+        // reads all the known words again.
+        {
+            db::Database d;
+            d.setPath(data_->path());
+            d.exec(QStringLiteral("delete from tNameWord where substr(Word, 1, 1) not in (select Word from tPoemChar) "
+                                  "or substr(Word, 2, 1) not in (select Word from tPoemChar)"));
+        }
         builtData = data_.get();
     }
     void cleanupTestCase()

@@ -127,9 +127,11 @@ using namespace runchoice;
 class RunChoiceTest : public QObject {
     Q_OBJECT
 
-    // The built data file with the common characters alone (level 1, half
-    // the dictionary): with the character fixed in the second place a run
-    // takes a statement for every first character the boxes leave.
+    // The built data file with a quarter of the common characters alone
+    // (every fourth row of level 1, and the surname and the fixed character):
+    // with the character fixed in the second place a run takes a statement
+    // for every first character the boxes leave. A run of the dictionary's
+    // characters still makes well over a hundred names, one of poems a dozen.
     std::unique_ptr<fixtures::BuiltDataFile> common_;
 
 private slots:
@@ -137,7 +139,7 @@ private slots:
     {
         MessageBox::setTestMode(true);
         common_ = std::make_unique<fixtures::BuiltDataFile>();
-        common_->keepWords(QStringLiteral("level = 1"));
+        common_->keepWords(QStringLiteral("level = 1 and (ID % 4 = 0 or Word in ('春', '张'))"));
     }
     void cleanupTestCase() { common_.reset(); }
     void init() { MessageBox::takeShown(); }

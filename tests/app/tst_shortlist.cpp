@@ -8,9 +8,9 @@
 #include "app/selectednames.h"
 #include "db/query.h"
 #include "list/names.h"
+#include "support/builtdata.h"
 #include "support/reportfiles.h"
 #include "support/testmain.h"
-#include "support/testpaths.h"
 #include "support/windowfixture.h"
 
 #include <QAccessible>
@@ -28,8 +28,13 @@ using app::SelectedNames;
 
 namespace {
 
-// The window on a copy of the data file the build made, with four names in
-// the list (the first from a poem) and 张 typed as the surname.
+// The data file the build made with every book cut to its first forty
+// lines or so, made by initTestCase: the table checks each name against the
+// poems' characters, and no case here needs more poems than one line.
+const fixtures::BuiltDataFile* shortlistData = nullptr;
+
+// The window on a copy of that data file, with four names in the list (the
+// first from a poem) and 张 typed as the surname.
 struct ShortlistWindow {
     fixtures::ProgramFolder folder{false};
     std::unique_ptr<app::TFName> window;
@@ -37,8 +42,7 @@ struct ShortlistWindow {
 
     ShortlistWindow()
     {
-        if (!QFile::copy(QStringLiteral(DICT_DATA_FILE), folder.dataFile())
-            || !QFile::setPermissions(folder.dataFile(), QFile::ReadOwner | QFile::WriteOwner))
+        if (!shortlistData->copyTo(folder.dataFile()))
             qFatal("cannot copy the data file");
         {
             db::Database d;
@@ -140,7 +144,28 @@ const QStringList threeNames{QStringLiteral("张思睿"), QStringLiteral("张浩
 class ShortlistTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<fixtures::BuiltDataFile> data_;
+
 private slots:
+    void initTestCase()
+    {
+        data_ = std::make_unique<fixtures::BuiltDataFile>();
+        data_->cutEveryBook(40);
+        // The known words of the names listed here alone: a check looks up
+        // the given name and nothing else, and every window reads them all.
+        {
+            db::Database d;
+            d.setPath(data_->path());
+            d.exec(QStringLiteral("delete from tNameWord where Word not in (?, ?, ?, ?)"),
+                   {QStringLiteral("思睿"), QStringLiteral("浩然"), QStringLiteral("雨桐"), QStringLiteral("嘉懿")});
+        }
+        shortlistData = data_.get();
+    }
+    void cleanupTestCase()
+    {
+        shortlistData = nullptr;
+        data_.reset();
+    }
     void init() { MessageBox::takeShown(); }
 
     // Marked in the grid, while the page is hidden: the page shows the three

@@ -4,6 +4,7 @@
 #include "support/testpaths.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace fixtures {
 
@@ -14,11 +15,11 @@ BuiltDataFile::BuiltDataFile()
         qFatal("cannot copy the data file the build made");
 }
 
-void BuiltDataFile::cutBook(const QString& book, int lines) const
+namespace {
+// Keeps the book's first poems, whole, until they hold at least `lines`
+// lines.
+void cut(db::Database& d, const QString& book, int lines)
 {
-    db::Database d;
-    d.setPath(path());
-    d.open();
     // The last poem kept: the first whose lines, with those of the poems
     // before it, reach `lines`.
     const QVariant last = d.scalar(
@@ -27,14 +28,42 @@ void BuiltDataFile::cutBook(const QString& book, int lines) const
         {book, lines});
     if (last.isNull())
         qFatal("the book %s has fewer than %d lines", qPrintable(book), lines);
-    const QVariantList cut{book, last};
+    const QVariantList kept{book, last};
     d.exec(QStringLiteral("begin"));
     d.exec(QStringLiteral("delete from tPoemChar where Line in (select l.ID from tPoemLine l join tPoem p on p.ID = l.Poem "
                           "where p.Book = ? and p.ID > ?)"),
-           cut);
-    d.exec(QStringLiteral("delete from tPoemLine where Poem in (select ID from tPoem where Book = ? and ID > ?)"), cut);
-    d.exec(QStringLiteral("delete from tPoem where Book = ? and ID > ?"), cut);
+           kept);
+    d.exec(QStringLiteral("delete from tPoemLine where Poem in (select ID from tPoem where Book = ? and ID > ?)"), kept);
+    d.exec(QStringLiteral("delete from tPoem where Book = ? and ID > ?"), kept);
     d.exec(QStringLiteral("commit"));
+}
+} // namespace
+
+void BuiltDataFile::cutBook(const QString& book, int lines) const
+{
+    db::Database d;
+    d.setPath(path());
+    d.open();
+    cut(d, book, lines);
+    d.close();
+}
+
+void BuiltDataFile::cutEveryBook(int lines) const
+{
+    db::Database d;
+    d.setPath(path());
+    d.open();
+    QStringList books;
+    {
+        db::Statement st = d.prepare(QStringLiteral("select Code from tPoemBook order by Ord"));
+        while (st.step())
+            books << st.value(0).toString();
+    }
+    for (const QString& book : books)
+        cut(d, book, lines);
+    // Without the freed pages, as a file the build made: a test that fills
+    // the file up to its size fills it.
+    d.exec(QStringLiteral("vacuum"));
     d.close();
 }
 

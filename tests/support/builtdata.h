@@ -21,6 +21,10 @@ public:
     // Keeps the book's first poems, whole, until they hold at least
     // `lines` lines.
     void cutBook(const QString& book, int lines) const;
+    // The same for every book of the file: the menu still offers each, and
+    // reading every poem's characters (opening the file, checking a list of
+    // names) reads a few thousand rows instead of 160,000.
+    void cutEveryBook(int lines) const;
     // Keeps the rows of tWord that meet `condition` (SQL of the test's own
     // on tWord's columns) and drops the others.
     void keepWords(const QString& condition) const;
