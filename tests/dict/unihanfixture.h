@@ -20,15 +20,23 @@
 
 namespace {
 
+// The smallest blocks (100 kB, more than any fixture holds): the largest
+// take bzip2 megabytes of memory for each file, which the sanitizers make
+// slow to get and to give back. Each text is compressed once per program,
+// though the cases write the same files again and again.
 QByteArray bzip2(const QByteArray& text)
 {
+    static QHash<QByteArray, QByteArray> made;
+    if (const auto it = made.constFind(text); it != made.cend())
+        return *it;
     unsigned int size = unsigned(text.size() + text.size() / 100 + 600);
     QByteArray out(size, '\0');
     const int rc = BZ2_bzBuffToBuffCompress(out.data(), &size, const_cast<char*>(text.constData()),
-                                            unsigned(text.size()), 9, 0, 30);
+                                            unsigned(text.size()), 1, 0, 30);
     if (rc != BZ_OK)
         qFatal("bzip2 compression failed: %d", rc);
     out.truncate(size);
+    made.insert(text, out);
     return out;
 }
 
