@@ -358,7 +358,19 @@ int RunScorer::namingStrokes(const QString& word)
 
 WugeBySecondStrokes RunScorer::wugeFor(const analysis::CharInfo& first)
 {
-    return generate::wugeFor(surnameStrokes_, namingStrokes(first.word), tables_ ? &*tables_ : nullptr);
+    const int firstStrokes = namingStrokes(first.word);
+    const WugeBySecondStrokes classes = generate::wugeFor(surnameStrokes_, firstStrokes, tables_ ? &*tables_ : nullptr);
+    auto it = wuge_.find(firstStrokes);
+    if (it == wuge_.end()) {
+        auto table = std::make_shared<std::vector<analysis::WugeClasses>>();
+        for (int s = 0; s <= scoreMaxStrokes; ++s)
+            table->push_back(classes(s));
+        it = wuge_.emplace(firstStrokes, std::move(table)).first;
+    }
+    return [table = it->second, classes](int secondStrokes) {
+        return secondStrokes >= 0 && size_t(secondStrokes) < table->size() ? table->at(size_t(secondStrokes))
+                                                                            : classes(secondStrokes);
+    };
 }
 
 StatementScore RunScorer::statementFor(const analysis::CharInfo& first, RunKind kind, int secondTone)

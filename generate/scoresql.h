@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace generate {
 
@@ -108,6 +111,10 @@ private:
     analysis::StrokeTable strokes_;
     std::optional<analysis::WuGeTables> tables_;
     QList<int> surnameStrokes_;   // 0 for a character without naming strokes
+    // The classes by the second character's strokes (1 to scoreMaxStrokes),
+    // one table a first character's naming strokes: a run's thousands of
+    // first characters have a few dozen counts between them.
+    std::map<int, std::shared_ptr<const std::vector<analysis::WugeClasses>>> wuge_;
 };
 
 } // namespace generate

@@ -39,10 +39,14 @@ void damageTable(const QString& file, const QString& table)
     QCOMPARE(f.write(QByteArray(12, '\x7f')), qint64(12));
 }
 
-// A statement that keeps the engine busy for a while (a few hundred ms).
+// A statement that keeps the engine busy for a while: tens of
+// milliseconds in the optimised build, many ticks of 1 ms, and pages
+// enough for a compaction to free. More rows only make the sanitizer build
+// slower.
+constexpr int slowRows = 100000;
 const QString slowInsert = QStringLiteral(
-    "insert into tName(Name) with recursive c(x) as (select 1 union all select x+1 from c where x<400000) "
-    "select x from c");
+    "insert into tName(Name) with recursive c(x) as (select 1 union all select x+1 from c where x<%1) "
+    "select x from c").arg(slowRows);
 
 int failingFsync(int)
 {
@@ -414,12 +418,12 @@ private slots:
             db::Query list(d);
             list.setSql(QStringLiteral("select * from tName order by Name"));
             list.open();
-            QCOMPARE(list.recordCount(), 400000);
+            QCOMPARE(list.recordCount(), slowRows);
         }
         QVERIFY(ticks > 0);
         QCOMPARE(elsewhere, 0);
         QCOMPARE(refused, ticks);
-        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 400000);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), slowRows);
     }
 
     // The scope belongs to the Database, not to the engine's connection of
@@ -462,7 +466,7 @@ private slots:
             QCOMPARE(e.code(), db::ErrorCode::Interrupted);
         }
         d.exec(slowInsert);
-        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 400000);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), slowRows);
     }
 
     // Two copies of the program on one file: the one that closes does not
@@ -547,7 +551,7 @@ private slots:
             QCOMPARE(QByteArray(e.what()), QByteArray("the window failed to paint"));
         }
         QCOMPARE(ticks, 1);
-        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 400000);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), slowRows);
         d.exec(QStringLiteral("delete from tName"));
         QCOMPARE(d.scalar(QStringLiteral("select count(*) from tName")).toInt(), 0);
     }

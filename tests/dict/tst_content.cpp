@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <optional>
 
 class TestContent : public QObject {
     Q_OBJECT
@@ -35,12 +36,15 @@ private:
         return fixtures::rows(db_, sql, params);
     }
     db::Database db_;
+    // The word lists the score reads, read once: the cases only read them.
+    std::optional<analysis::BadSounds> bad_;
 };
 
 void TestContent::initTestCase()
 {
     db_.setPath(QStringLiteral(DICT_DATA_FILE));
     db_.open();
+    bad_ = analysis::BadSounds::load(db_);
 }
 
 void TestContent::cleanupTestCase() { db_.close(); }
@@ -366,8 +370,7 @@ void TestContent::badSoundingNames()
         const QString w = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
         chars << analysis::lookUpChar(db_, w, rows(QStringLiteral("select PY from tWord where Word = ? order by ID limit 1"), {w}).value(0));
     }
-    const analysis::Score s = analysis::scoreName({chars.mid(0, 1), chars.mid(1), {}, analysis::Sex::None},
-                                                  analysis::BadSounds::load(db_));
+    const analysis::Score s = analysis::scoreName({chars.mid(0, 1), chars.mid(1), {}, analysis::Sex::None}, *bad_);
     QStringList heard;
     for (const analysis::BadWord& b : s.soundsLike)
         heard << b.word;

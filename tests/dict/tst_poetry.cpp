@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "tests/support/poetrycorpus.h"
 #include "support/testpaths.h"
+#include "unihanfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,15 +206,22 @@ void TestPoetryImport::damagedCorpus()
 }
 
 // The build stops with the message, and leaves no data file behind.
+// The program on the small Unihan and lists of the builder's tests: the
+// poems come after the dictionary, and the damaged file stops the writing
+// of the data file, which leaves nothing behind.
 void TestPoetryImport::programStopsOnDamagedCorpus()
 {
     fixtures::PoetryCorpus corpus;
     corpus.files[QStringLiteral("dist/chuci/chuci.json")] = "{";
     corpus.write();
+    UnihanFixture unihan;
+    unihan.write();
     const QString output = corpus.dir.filePath(QStringLiteral("out/data.mdb"));
     QDir().mkpath(corpus.dir.filePath(QStringLiteral("out")));
     QProcess p;
-    p.start(QStringLiteral(DICTBUILD_PROGRAM), {QStringLiteral("--poetry"), corpus.folder(), output});
+    p.start(QStringLiteral(DICTBUILD_PROGRAM),
+            {QStringLiteral("--unihan"), unihan.unihanFolder(), QStringLiteral("--lists"), unihan.listFolder(),
+             QStringLiteral("--words"), unihan.wordsFile(), QStringLiteral("--poetry"), corpus.folder(), output});
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitCode(), 1);
     const QString err = QString::fromUtf8(p.readAllStandardError());

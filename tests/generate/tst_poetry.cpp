@@ -67,19 +67,24 @@ QSet<QString> namesOfLine(const QString& text, const QSet<QString>& dictionary, 
 }
 
 // The model's score of a name of the list, with the classes of the page
-// "五格".
+// "五格". A case scores thousands of names with one surname: it is looked
+// up once.
 struct Model {
     db::Database& db;
     analysis::BadSounds bad = analysis::BadSounds::load(db);
     analysis::StrokeTable strokes{db};
     analysis::WuGeTables tables = analysis::WuGeTables::load(db);
+    QHash<QString, QList<analysis::CharInfo>> surnames = {};
 
     int score(const QString& surname, const QString& pinyin, const QString& name, const QString& py, Sex sex)
     {
         const analysis::WuGeOutcome wuge = analysis::analyseName(surname, name, strokes, tables);
         if (!wuge.analysis)
             qFatal("%s", qPrintable(wuge.problem));
-        return analysis::scoreName({analysis::lookUpName(db, surname, pinyin), analysis::lookUpName(db, name, py),
+        const QString key = surname + QLatin1Char('|') + pinyin;
+        if (!surnames.contains(key))
+            surnames.insert(key, analysis::lookUpName(db, surname, pinyin));
+        return analysis::scoreName({surnames.value(key), analysis::lookUpName(db, name, py),
                                     analysis::wugeClasses(*wuge.analysis), sex},
                                    bad)
             .total;

@@ -6,6 +6,9 @@
 #include "db/schema.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 
 namespace fixtures {
 
@@ -54,13 +57,51 @@ void insertChars(db::Database& d, const QList<Char>& chars)
     d.exec(QStringLiteral("commit"));
 }
 
-void makeDataFile(const QString& path, const QList<Char>& chars)
+namespace {
+
+void writeDataFile(const QString& path, const QList<Char>& chars)
 {
     db::Database d;
     d.create(path);
     db::createSchema(d);
     insertChars(d, chars);
     d.close();
+}
+
+// The dictionary as text, to know a file made before from it.
+QString keyOf(const QList<Char>& chars)
+{
+    QStringList fields;
+    for (const Char& c : chars)
+        fields << c.word << c.py << QString::number(c.yd) << c.py1
+               << (c.strokes.isNull() ? QStringLiteral("null") : c.strokes.toString()) << c.fnORln << c.sex << c.xiong
+               << c.wuxing << c.remark;
+    return fields.join(QLatin1Char('\t'));
+}
+
+} // namespace
+
+void makeDataFile(const QString& path, const QList<Char>& chars)
+{
+    // Tests make hundreds of these files, most of them of one dictionary:
+    // each is made once per program, then copied, which the sanitizer
+    // build does in a fraction of the time. A file already there is
+    // written into as before.
+    static QTemporaryDir made;
+    static QHash<QString, QString> files;   // the dictionary's text -> its file in `made`
+    if (QFileInfo::exists(path) || !made.isValid()) {
+        writeDataFile(path, chars);
+        return;
+    }
+    const QString key = keyOf(chars);
+    QString file = files.value(key);
+    if (file.isEmpty()) {
+        file = made.filePath(QStringLiteral("%1.mdb").arg(files.size()));
+        writeDataFile(file, chars);
+        files.insert(key, file);
+    }
+    if (!QFile::copy(file, path))
+        writeDataFile(path, chars);
 }
 
 ProgramFolder::ProgramFolder(bool withDataFile, const QList<Char>& chars)
