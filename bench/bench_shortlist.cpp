@@ -16,11 +16,12 @@
 #include "bench/benchmain.h"
 #include "bench/common.h"
 #include "list/plainmemo.h"
+#include "support/fixtures.h"
 #include "web/browserpane.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -64,7 +65,7 @@ JIAMING_BENCH_MAIN(bench_shortlist)
 
     QTemporaryDir folder;
     const QString dataFile = folder.filePath(QStringLiteral("data.mdb"));
-    if (!QFile::copy(dict, dataFile) || !QFile::setPermissions(dataFile, QFile::ReadOwner | QFile::WriteOwner))
+    if (!fixtures::copyWritable(dict, dataFile))
         qFatal("cannot copy %s", qPrintable(dict));
     app::MessageBox::setTestMode(true);
     web::BrowserPane::setOffline(true);

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,8 +52,7 @@ struct ChoiceWindow {
 struct Folder : fixtures::ProgramFolder {
     explicit Folder(const QString& data = QStringLiteral(DICT_DATA_FILE)) : ProgramFolder(false)
     {
-        if (!QFile::copy(data, dataFile())
-            || !QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner))
+        if (!fixtures::copyWritable(data, dataFile()))
             qFatal("cannot copy the data file");
         if (!fixtures::writeAll(path() + QStringLiteral("/jiaming.ini"), "[poetry]\nbooks = nantang\n"))
             qFatal("cannot write jiaming.ini");

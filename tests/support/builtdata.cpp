@@ -1,17 +1,16 @@
 #include "builtdata.h"
 
 #include "db/database.h"
+#include "support/fixtures.h"
 #include "support/testpaths.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace fixtures {
 
 BuiltDataFile::BuiltDataFile()
 {
-    if (!QFile::copy(QStringLiteral(DICT_DATA_FILE), path())
-        || !QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner))
+    if (!copyWritable(QStringLiteral(DICT_DATA_FILE), path()))
         qFatal("cannot copy the data file the build made");
 }
 
@@ -78,7 +77,7 @@ void BuiltDataFile::keepWords(const QString& condition) const
 
 bool BuiltDataFile::copyTo(const QString& target) const
 {
-    return QFile::copy(path(), target) && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return copyWritable(path(), target);
 }
 
 } // namespace fixtures

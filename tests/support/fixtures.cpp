@@ -122,6 +122,11 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+bool copyWritable(const QString& source, const QString& target)
+{
+    return QFile::copy(source, target) && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 QStringList rows(db::Database& d, const QString& sql, const QVariantList& params)
 {
     db::Statement st = d.prepare(sql);

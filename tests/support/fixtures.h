@@ -40,6 +40,9 @@ struct ProgramFolder {
 QByteArray readAll(const QString& path);
 // Writes the bytes as the whole file; false when it cannot.
 bool writeAll(const QString& path, const QByteArray& bytes);
+// Copies a data file to `target`, writable by its owner whatever the
+// source's mode; false when it cannot.
+bool copyWritable(const QString& source, const QString& target);
 
 // Rows of a table, every value as text, in rowid order: "a|b|c".
 QStringList rows(db::Database& d, const QString& sql, const QVariantList& params = {});
