@@ -111,7 +111,7 @@ private:
     analysis::StrokeTable strokes_;
     std::optional<analysis::WuGeTables> tables_;
     QList<int> surnameStrokes_;   // 0 for a character without naming strokes
-    // The classes by the second character's strokes (1 to scoreMaxStrokes),
+    // The classes by the second character's strokes (0 to scoreMaxStrokes),
     // one table a first character's naming strokes: a run's thousands of
     // first characters have a few dozen counts between them.
     std::map<int, std::shared_ptr<const std::vector<analysis::WugeClasses>>> wuge_;

@@ -205,10 +205,10 @@ void TestPoetryImport::damagedCorpus()
     }
 }
 
-// The build stops with the message, and leaves no data file behind.
-// The program on the small Unihan and lists of the builder's tests: the
+// The build stops with the message, and leaves no data file behind. The
+// program runs on the small Unihan and lists of the builder's tests: the
 // poems come after the dictionary, and the damaged file stops the writing
-// of the data file, which leaves nothing behind.
+// of the data file.
 void TestPoetryImport::programStopsOnDamagedCorpus()
 {
     fixtures::PoetryCorpus corpus;
