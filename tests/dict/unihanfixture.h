@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,6 +16,7 @@
 #include <bzlib.h>
 
 #include "dict/builder.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ QByteArray bzip2(const QByteArray& text)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!fixtures::writeAll(path, bytes))
         qFatal("cannot write %s", qPrintable(path));
 }
 
